@@ -1,0 +1,99 @@
+#include "core/messages.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace vorn {
+namespace {
+
+void writeBytes(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fwrite("\r\n", 1, 2, stdout);
+  std::fflush(stdout);
+}
+
+void writeToStdout(std::string_view line, void*) {
+#ifdef _WIN32
+  // A text-mode stream would turn "\n" into "\r\n" and the line end into CR CR LF;
+  // switch the host's standard output to binary for this one write only.
+  std::fflush(stdout);
+  const int previousMode = _setmode(_fileno(stdout), _O_BINARY);
+  writeBytes(line);
+  if (previousMode != -1) _setmode(_fileno(stdout), previousMode);
+#else
+  writeBytes(line);
+#endif
+}
+
+LineSink currentSink = &writeToStdout;
+void* currentContext = nullptr;
+
+}  // namespace
+
+std::string formatReal(double value) {
+  if (std::isnan(value)) return std::string(20, ' ') + "NaN";
+  if (std::isinf(value)) return std::string(14, ' ') + (value > 0 ? "+Infinity" : "-Infinity");
+
+  // to_chars is locale-independent: the decimal point is always '.'.
+  char digits[48];
+  const auto result =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 14);
+  std::string_view text(digits, static_cast<std::size_t>(result.ptr - digits));
+  // text is "[-]d.ddddddddddddddde[+-]xx[x]".
+  const std::size_t e = text.find('e');
+  const std::string_view mantissa = text.substr(0, e);
+  const char exponentSign = text[e + 1];
+  const std::string_view exponentDigits = text.substr(e + 2);
+
+  std::string out;
+  out.reserve(23);
+  if (mantissa.front() != '-') out += ' ';
+  out += mantissa;
+  out += 'E';
+  out += exponentSign;
+  out.append(4 - exponentDigits.size(), '0');
+  out += exponentDigits;
+  return out;
+}
+
+std::string formatInt(long long value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  return std::string(digits, result.ptr);
+}
+
+void writeLine(std::string_view text) { currentSink(text, currentContext); }
+
+LineCapture::LineCapture() : previousSink_(currentSink), previousContext_(currentContext) {
+  currentSink = &LineCapture::append;
+  currentContext = this;
+}
+
+LineCapture::~LineCapture() {
+  currentSink = previousSink_;
+  currentContext = previousContext_;
+}
+
+void LineCapture::append(std::string_view line, void* context) {
+  auto* self = static_cast<LineCapture*>(context);
+  self->text_ += line;
+  self->text_ += "\r\n";
+}
+
+void fatal(std::string line) { throw FatalError(std::move(line)); }
+
+void endProcess(std::string_view line) {
+  writeLine(line);
+  std::fflush(stdout);
+  std::_Exit(1);
+}
+
+}  // namespace vorn

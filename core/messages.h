@@ -1,0 +1,67 @@
+// The message layer: every line the library writes, and the fatal-error path.
+//
+// Every message is one line on standard output ended by exactly CR LF. Numbers inside
+// messages use two fixed formats: plain decimal integers and a 23-character scientific
+// form for reals. A fatal error is raised as a FatalError carrying its message line; only
+// the library boundary turns it into the written line and the end of the process, so the
+// readers, the coldstart and the engines can be run and tested in-process.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+// " 1.50000000000000E+0000": sign or space, one digit, '.', 14 digits, 'E', exponent sign
+// and four exponent digits, rounded to 15 significant digits. Non-finite values print
+// as "NaN", "+Infinity" or "-Infinity", right-aligned in the same 23 columns.
+std::string formatReal(double value);
+
+// Decimal, no leading zeros or spaces, '-' for negatives.
+std::string formatInt(long long value);
+
+// Writes `text` followed by CR LF to the current line sink (standard output unless a
+// test has redirected it) and flushes it.
+void writeLine(std::string_view text);
+
+// Where message lines go. The default sink writes to standard output in binary form, so
+// that the line end is CR LF on every platform.
+using LineSink = void (*)(std::string_view line, void* context);
+
+// Redirects message lines for the lifetime of the guard (tests, fuzzers).
+class LineCapture {
+ public:
+  LineCapture();
+  ~LineCapture();
+  LineCapture(const LineCapture&) = delete;
+  LineCapture& operator=(const LineCapture&) = delete;
+  // Every line written since the capture began, each followed by "\r\n".
+  const std::string& text() const { return text_; }
+
+ private:
+  static void append(std::string_view line, void* context);
+  std::string text_;
+  LineSink previousSink_;
+  void* previousContext_;
+};
+
+// A fatal data or set-up error. `line()` is the complete message line, prefix included.
+class FatalError : public std::exception {
+ public:
+  explicit FatalError(std::string line) : line_(std::move(line)) {}
+  const char* what() const noexcept override { return line_.c_str(); }
+  const std::string& line() const { return line_; }
+
+ private:
+  std::string line_;
+};
+
+// Raises the fatal error whose message line is `line`.
+[[noreturn]] void fatal(std::string line);
+
+// The boundary's end of a fatal error: writes the line, flushes standard output and ends
+// the process at once with exit status 1.
+[[noreturn]] void endProcess(std::string_view line);
+
+}  // namespace vorn

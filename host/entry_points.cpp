@@ -1,0 +1,163 @@
+// The five interpolation exports. They share one protocol: check the call, report misuse
+// through the host's error callback, evaluate the function's method, copy the results
+// out as the derivative level asks.
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "core/messages.h"
+#include "host/exports.h"
+#include "host/length_prefixed.h"
+#include "store/function_store.h"
+#include "store/methods.h"
+
+namespace {
+
+using vorn::Method;
+
+struct ExportDef {
+  const char* name;  // the catalogue name
+  Method method;
+  int dims;
+  std::int32_t minArgs;  // nargs may be minArgs or minArgs + 1
+  const char* countMessage;
+};
+
+constexpr ExportDef exportPCSX{"PCSX", Method::PCSX, 1, 2, "PCSX needs two arguments"};
+constexpr ExportDef exportPCSXYS{"PCSXYS", Method::PCSXYS, 2, 3, "PCSXYS needs three arguments"};
+constexpr ExportDef exportPCSXYG{"PCSXYG", Method::PCSXYG, 2, 3, "PCSXYG needs three arguments"};
+constexpr ExportDef exportPCHX{"PCHX", Method::PCHX, 1, 2, "PCHX needs two arguments"};
+constexpr ExportDef exportPCHXYG{"PCHXYG", Method::PCHXYG, 2, 3, "PCHXYG needs three arguments"};
+
+// A callback message composed without touching the heap, cut at 255 characters.
+class Message {
+ public:
+  Message& operator<<(std::string_view text) {
+    const std::size_t room = vorn::maxShortText - length_;
+    const std::size_t n = text.size() < room ? text.size() : room;
+    std::memcpy(text_ + length_, text.data(), n);
+    length_ += n;
+    return *this;
+  }
+  Message& operator<<(long long number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+  }
+  std::int32_t send(VornErrorCallback callback, std::int32_t code, void* context) {
+    char prefixed[1 + vorn::maxShortText];
+    vorn::putLengthPrefixed(std::string_view(text_, length_), prefixed);
+    return callback(1, code, prefixed, context);
+  }
+
+ private:
+  char text_[vorn::maxShortText];
+  std::size_t length_ = 0;
+};
+
+// The function-number argument rounded to the nearest integer, halves to the even
+// neighbour, whatever the rounding mode the host has set.
+double roundHalfEven(double v) {
+  double r = std::floor(v);
+  const double fraction = v - r;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1.0;
+  return r;
+}
+
+// The rounded function number as the does-not-exist message shows it, when it does not
+// fit a 32-bit integer (NaN, infinities, huge values).
+void appendUnrepresentable(Message& message, double rounded) {
+  if (std::isnan(rounded)) {
+    message << "NaN";
+  } else if (std::isinf(rounded)) {
+    message << (rounded > 0 ? "Infinity" : "-Infinity");
+  } else {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, rounded).ptr;
+    message << std::string_view(digits, static_cast<std::size_t>(end - digits));
+  }
+}
+
+std::int32_t evaluate(const ExportDef& def, std::int32_t mode, std::int32_t nargs,
+                      const double* args, double* fval, double* grad, double* hess,
+                      VornErrorCallback callback, void* context) noexcept {
+  if (nargs < def.minArgs || nargs > def.minArgs + 1)
+    return (Message() << def.countMessage).send(callback, 1, context);
+
+  const double numberArgument = args[def.dims];
+  const double rounded = roundHalfEven(numberArgument);
+  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
+    Message message;
+    message << def.name << "(:,";
+    appendUnrepresentable(message, rounded);
+    return (message << ") does not exist").send(callback, 1, context);
+  }
+  const int n = static_cast<int>(rounded);
+
+  const vorn::FunctionStore& store = vorn::libraryStore();
+  if (!vorn::funExists(store, n))
+    return (Message() << def.name << "(:," << n << ") does not exist").send(callback, 1, context);
+  if (vorn::funDims(store, n) != def.dims)
+    return (Message() << def.name << "(:," << n
+                      << (def.dims == 1 ? ") is one-dimensional" : ") is two-dimensional"))
+        .send(callback, 1, context);
+  if (store.prepared[n] != def.method) {
+    Message message;
+    message << def.name << "(:," << n;
+    if (store.prepared[n] == Method::none)
+      message << ") is not prepared";
+    else
+      message << ") is prepared as " << vorn::methodDef(store.prepared[n]).name;
+    return message.send(callback, 1, context);
+  }
+
+  const double x = args[0];
+  const double y = def.dims == 2 ? args[1] : 0.0;
+  if (std::fabs(x) > 1e12) return (Message() << def.name << ": |x| > 1e12").send(callback, 4, context);
+  if (def.dims == 2 && std::fabs(y) > 1e12)
+    return (Message() << def.name << ": |y| > 1e12").send(callback, 4, context);
+
+  vorn::EvalResult result;
+  try {
+    vorn::methodDef(def.method).evaluate(store, n, x, y, result);
+  } catch (const vorn::FatalError& error) {
+    vorn::endProcess(error.line());
+  } catch (...) {
+    vorn::endProcess("[VORN] Internal error during evaluation.");
+  }
+
+  *fval = result.value;
+  if (def.dims == 1) {
+    if (mode > 0) grad[0] = result.grad[0];
+    if (mode > 1) hess[0] = result.hess[0];
+  } else {
+    if (mode > 0) {
+      grad[0] = result.grad[0];
+      grad[1] = result.grad[1];
+    }
+    if (mode > 1) {
+      // Rows of three doubles, one per argument; the function-number row and column are
+      // never written.
+      hess[0] = result.hess[0];
+      hess[1] = result.hess[1];
+      hess[3] = result.hess[2];
+      hess[4] = result.hess[3];
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+#define VORN_DEFINE_EXPORT(name, def)                                                    \
+  VORN_INTERPOLATION_EXPORT(name) {                                                      \
+    (void)unused;                                                                        \
+    return evaluate(def, mode, nargs, args, fval, grad, hess, errorCallback,             \
+                    callbackContext);                                                    \
+  }
+
+VORN_DEFINE_EXPORT(pcsx, exportPCSX)
+VORN_DEFINE_EXPORT(pcsxys, exportPCSXYS)
+VORN_DEFINE_EXPORT(pcsxyg, exportPCSXYG)
+VORN_DEFINE_EXPORT(pchx, exportPCHX)
+VORN_DEFINE_EXPORT(pchxyg, exportPCHXYG)

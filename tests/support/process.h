@@ -1,0 +1,24 @@
+// Runs a program in a child process and captures the exact bytes it writes to standard
+// output, for the tests of the fatal paths (which end the process).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorn::test {
+
+struct ProcessResult {
+  int exitStatus = -1;  // -1 when the child did not exit normally
+  std::string out;      // standard output, byte for byte
+};
+
+// Runs `program` with `args` in the folder `cwd`; standard error is discarded.
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& cwd);
+
+// The vorn tool of this build.
+std::string toolPath();
+// The library of this build.
+std::string libraryPath();
+
+}  // namespace vorn::test
