@@ -1,5 +1,12 @@
 // Cubic Shepard interpolation of scattered data in the plane (ACM TOMS Algorithm 790,
 // package CSHEP2D): the set-up CSHEP2 and the evaluation CS2HES.
+//
+// Every node k gets a cubic that takes its own value at the node and fits the values of
+// its nearest neighbours by weighted least squares, and a radius of influence RW(k); the
+// interpolant blends the cubics with weights that vanish at each node's radius. A grid of
+// NR x NR cells over the bounding rectangle of the nodes keeps every neighbour search
+// local. All arrays are 1-based: node indices 1..N, cell indices 1..NR, coefficient
+// indices 1..9; index 0 is unused.
 #pragma once
 
 namespace vorn {
@@ -8,15 +15,47 @@ inline constexpr int shepardMaxNodes = 1024;
 // The cell grid is NR x NR; NR = floor(sqrt(N / 3)) is at most 18 for N <= 1024.
 inline constexpr int shepardMaxCells = 18;
 
-// The prepared interpolant of one scattered function. Arrays are 1-based.
+// LCELL[i][j]: the first (smallest) node of cell (i, j), i counting columns along x and j
+// rows along y; 0 for an empty cell.
+using ShepardCellGrid = int[shepardMaxCells + 1][shepardMaxCells + 1];
+// A[i][k]: coefficient i of the cubic of node k. With dx = x - X(k), dy = y - Y(k):
+// Q_k = F(k) + A1 dx^3 + A2 dx^2 dy + A3 dx dy^2 + A4 dy^3 + A5 dx^2 + A6 dx dy + A7 dy^2
+//       + A8 dx + A9 dy.
+using ShepardCoefficients = double[9 + 1][shepardMaxNodes + 1];
+
+// The prepared interpolant of one scattered function.
 struct TshepardRec {
-  int NR = 0;
-  int LCELL[shepardMaxCells + 1][shepardMaxCells + 1] = {};  // LCELL[i][j], i along x
+  int NR = 0;  // cells per side, kept by the caller of CSHEP2
+  ShepardCellGrid LCELL = {};
+  // LNEXT[k]: the next larger node in the cell of node k; k itself for the cell's last.
   int LNEXT[shepardMaxNodes + 1] = {};
-  double XMIN = 0, YMIN = 0, DX = 0, DY = 0;
-  double RMAX = 0;
-  double RW[shepardMaxNodes + 1] = {};
-  double A[9 + 1][shepardMaxNodes + 1] = {};  // A[i][k], coefficient i of node k
+  double XMIN = 0, YMIN = 0;  // lower-left corner of the cell grid
+  double DX = 0, DY = 0;      // cell width and height
+  double RMAX = 0;            // the largest radius of influence
+  double RW[shepardMaxNodes + 1] = {};  // RW[k]: radius of influence of node k
+  ShepardCoefficients A = {};
 };
+
+// Sets up the interpolant of the N nodes (X(k), Y(k)) with values F(k): the cell grid
+// (LCELL, LNEXT, XMIN, YMIN, DX, DY), the radii RW and RMAX and the cubics A. NC is the
+// number of nodes in each least-squares fit, NW the number of nodes each radius of
+// influence strictly encloses, NR the cells per side.
+// IER: 0 on success; 1 if NC < 9, NW < 1, max(NC, NW) > min(40, N - 1), NR < 1, or N or
+// NR above the capacity (nothing written); 2 if two nodes coincide; 3 if all nodes are
+// collinear, or a nodal fit stays ill-conditioned after damping.
+void CSHEP2(int N, const double* X, const double* Y, const double* F, int NC, int NW, int NR,
+            ShepardCellGrid& LCELL, int* LNEXT, double& XMIN, double& YMIN, double& DX,
+            double& DY, double& RMAX, double* RW, ShepardCoefficients& A, int& IER);
+
+// Evaluates the interpolant set up by CSHEP2 at (PX, PY): the value C, the gradient
+// (CX, CY) and the second partials CXX, CXY, CYY. Reads its arguments only.
+// IER: 0 on success; 1 if N < 10, NR < 1, DX <= 0, DY <= 0, RMAX < 0, or N or NR above
+// the capacity (results not written); 2 if the point lies within no node's radius of
+// influence (all six results 0).
+void CS2HES(double PX, double PY, int N, const double* X, const double* Y, const double* F,
+            int NR, const ShepardCellGrid& LCELL, const int* LNEXT, double XMIN, double YMIN,
+            double DX, double DY, double RMAX, const double* RW, const ShepardCoefficients& A,
+            double& C, double& CX, double& CY, double& CXX, double& CXY, double& CYY,
+            int& IER);
 
 }  // namespace vorn

@@ -71,5 +71,12 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 
 std::string toolPath() { return VORN_TOOL_PATH; }
 std::string libraryPath() { return VORN_LIBRARY_PATH; }
+std::string probePath() { return VORN_PROBE_PATH; }
+
+ProcessResult runProbe(const std::string& cwd, const std::vector<std::string>& evalArgs) {
+  std::vector<std::string> args{libraryPath()};
+  args.insert(args.end(), evalArgs.begin(), evalArgs.end());
+  return runProcess(probePath(), args, cwd);
+}
 
 }  // namespace vorn::test

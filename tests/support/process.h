@@ -20,5 +20,10 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 std::string toolPath();
 // The library of this build.
 std::string libraryPath();
+// The minimal test host of this build: `probePath() LIBRARY [EXPORT IFUN X [Y] ...]`.
+std::string probePath();
+
+// Runs the probe host on the library of this build in the folder `cwd`.
+ProcessResult runProbe(const std::string& cwd, const std::vector<std::string>& evalArgs = {});
 
 }  // namespace vorn::test

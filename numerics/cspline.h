@@ -1,0 +1,62 @@
+// Cubic splines: the one-dimensional interpolating spline with a condition chosen for
+// each end, and the spline on a rectangular grid built from it.
+//
+// Arrays are 1-based: an array of n entries is a pointer p with p[1]..p[n] valid (p[0]
+// is never read). The engines keep no state and allocate nothing.
+#pragma once
+
+namespace vorn {
+
+// End values of SplineSetup. Below -0.99e30 the end is parabolic (the second derivative
+// at the end knot equals that at its neighbour), above 0.99e30 it is natural (second
+// derivative 0), and in between the value is the first derivative at the end knot.
+inline constexpr double splineParabolicEnd = -1e30;
+inline constexpr double splineNaturalEnd = 1e30;
+
+// Knots of one spline: at most 1024 (the length of the set-up's work array).
+inline constexpr int splineMaxKnots = 1024;
+// Row width of the gridded tables, and the most knots along either grid axis.
+inline constexpr int splineGridWidth = 32;
+
+// Second derivatives M[1..n] of the cubic spline through (x[i], y[i]), i = 1..n, for the
+// start end value vb and the finish end value ve. The knots must be strictly ascending,
+// 2 <= n <= 1024, and n >= 3 when both ends are parabolic; nothing is checked.
+void SplineSetup(const double* x, const double* y, int n, double vb, double ve, double* M);
+
+// The knot interval [xa[klo], xa[khi]], khi = klo + 1, that the spline evaluates at x:
+// the interval starting at x for an interior knot, the last one for x at or above the
+// last knot, the first one for x below the first knot. Raises the fatal error
+// "[VORN] Oops, bad xa in bisection." when its two knots are equal (or n < 2).
+void SplineLocate(const double* xa, int n, double x, int& klo, int& khi);
+
+// The spline through (xa[i], ya[i]) with second derivatives M[i], i = 1..n, at x; outside
+// the knots the end pieces continue.
+double SplineValue(const double* xa, const double* ya, const double* M, int n, double x);
+double SplineSlope(const double* xa, const double* ya, const double* M, int n, double x);
+void SplineEval(const double* xa, const double* ya, const double* M, int n, double x,
+                double& value, double& slope, double& curvature);
+
+// The gridded spline over knots x1a[1..m] (first coordinate) and x2a[1..n] (second
+// coordinate), 3 <= m, n <= 32. The value table ya and the second-derivative table y2a
+// have rows of 32 doubles: entry (j, k) is element (j - 1) * 32 + (k - 1), counting from 0,
+// so row j holds the values along the second coordinate at x1a[j].
+
+// y2a(j, k): the second derivative along the second coordinate of the spline through row
+// j of ya, at x2a[k]. x1a is not read. Only the leading n entries of each row are written.
+void SplineGridSetup(const double* x1a, const double* x2a, const double* ya, int m, int n,
+                     double* y2a);
+
+// Value, gradient[1..2] (along the first, then the second coordinate) and Hessian[1..4]
+// (row by row; elements 2 and 3 are the same mixed derivative) at (x1, x2).
+void SplineGridEval(const double* x1a, const double* x2a, const double* ya, const double* y2a,
+                    int m, int n, double x1, double x2, double& value, double* gradient,
+                    double* hessian);
+
+// SplineGridEval on tables of any row width: entry (j, k) is element
+// (j - 1) * rowWidth + (k - 1). This lets a caller evaluate tables stored with rows of
+// n entries in place.
+void SplineGridEvalRows(const double* x1a, const double* x2a, const double* ya,
+                        const double* y2a, int rowWidth, int m, int n, double x1, double x2,
+                        double& value, double* gradient, double* hessian);
+
+}  // namespace vorn

@@ -1,0 +1,68 @@
+// A minimal host for the process-level tests: it loads the library by file name, creates
+// an instance in the current folder (which runs the coldstart and may end the process),
+// optionally evaluates, and exits 0. Everything the library writes reaches standard
+// output untouched, so a test can compare the exact bytes and the exit status.
+//
+//   vorn_probe LIBRARY                          create an instance, free it
+//   vorn_probe LIBRARY libinit VERSION          call libinit only; print its result and
+//                                               the 40 bytes of its buffer in hex
+//   vorn_probe LIBRARY EXPORT IFUN X [Y] ...    then evaluate (mode 2) at each point and
+//                                               print "value" lines or "error CODE TEXT"
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tools/loader/library.h"
+
+namespace {
+
+std::int32_t VORN_CALL printError(std::int32_t, std::int32_t code, const char* message, void*) {
+  std::printf("error %d %.*s\n", code, static_cast<unsigned char>(message[0]), message + 1);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  vorn::LoadedLibrary library(argv[1]);
+  if (!library.ok()) {
+    std::fprintf(stderr, "%s\n", library.error().c_str());
+    return 2;
+  }
+  if (argc == 4 && std::string(argv[2]) == "libinit") {
+    unsigned char buffer[40];
+    for (unsigned char& b : buffer) b = 0xEE;
+    const int result = library.libinit(0, std::atoi(argv[3]), reinterpret_cast<char*>(buffer));
+    std::printf("result %d bytes", result);
+    for (unsigned char b : buffer) std::printf(" %02x", b);
+    std::printf("\n");
+    return 0;
+  }
+  void* instance = nullptr;
+  library.xcreate(&instance);
+  if (argc >= 5) {
+    const std::string exportName = argv[2];
+    const char* names[] = {"pcsx", "pcsxys", "pcsxyg", "pchx", "pchxyg"};
+    vorn::InterpolationFn fn = nullptr;
+    int dims = 1;
+    for (int f = 1; f <= 5; ++f)
+      if (exportName == names[f - 1]) {
+        fn = library.entry(f);
+        dims = (f == 1 || f == 4) ? 1 : 2;
+      }
+    if (fn == nullptr) return 2;
+    const double ifun = std::strtod(argv[3], nullptr);
+    for (int a = 4; a + dims - 1 < argc; a += dims) {
+      double args[3] = {std::strtod(argv[a], nullptr), 0, 0};
+      if (dims == 2) args[1] = std::strtod(argv[a + 1], nullptr);
+      args[dims] = ifun;
+      double value = 0, grad[3] = {}, hess[9] = {};
+      if (fn(nullptr, 2, dims + 1, args, &value, grad, hess, &printError, nullptr) == 0)
+        std::printf("%.17g %.17g %.17g %.17g %.17g %.17g\n", value, grad[0], grad[1], hess[0],
+                    hess[1], hess[4]);
+    }
+  }
+  library.xfree(&instance);
+  return 0;
+}
