@@ -1,6 +1,7 @@
 // The cell grid of the cubic Shepard interpolant (STORE2) and the nearest unmarked node
 // search over it (GETNP2).
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "numerics/toms790_search.h"
@@ -30,11 +31,11 @@ void STORE2(int N, const double* X, const double* Y, int NR, ShepardCellGrid& LC
   }
   for (int I = 1; I <= NR; ++I)
     for (int J = 1; J <= NR; ++J) LCELL[I][J] = 0;
-  // From the last node down, so that every chain ascends. The lower clamp only matters
-  // for a NaN quotient (non-finite coordinates); a finite node is never left of XMIN.
+  // From the last node down, so that every chain ascends. No node lies left of XMIN or
+  // below YMIN, so the quotients are never negative (a NaN one gives cell 1).
   for (int K = N; K >= 1; --K) {
-    const int I = std::clamp(cellIndex((X[K] - XMIN) / DX), 1, NR);
-    const int J = std::clamp(cellIndex((Y[K] - YMIN) / DY), 1, NR);
+    const int I = std::min(NR, cellIndex((X[K] - XMIN) / DX));
+    const int J = std::min(NR, cellIndex((Y[K] - YMIN) / DY));
     const int L = LCELL[I][J];
     LNEXT[K] = L != 0 ? L : K;
     LCELL[I][J] = K;

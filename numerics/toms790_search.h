@@ -3,20 +3,19 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 
+#include "numerics/f2p.h"
 #include "numerics/toms790.h"
 
 namespace vorn {
 
 // trunc(q) + 1: the 1-based cell index that the quotient q = offset / cell size falls in.
-// The quotient is clamped to +-1e9 first, far beyond any grid, so that a huge or
-// infinite quotient still converts to an index outside 1..NR on its own side; NaN gives
-// 0, an index below every cell.
+// The truncation saturates for huge and infinite quotients, which then still give an
+// index outside 1..NR on their own side; the cap keeps the + 1 from overflowing. NaN
+// truncates to 0 and gives 1; the evaluation refuses NaN quotients before it gets here.
 inline int cellIndex(double q) {
-  constexpr double limit = 1e9;
-  if (std::isnan(q)) return 0;
-  return static_cast<int>(std::clamp(q, -limit, limit)) + 1;
+  constexpr int cap = 1 << 30;
+  return std::min(TruncToInt(q), cap) + 1;
 }
 
 // Builds the cell grid of the N nodes: XMIN, YMIN, DX = (max x - min x) / NR and

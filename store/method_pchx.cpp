@@ -1,11 +1,38 @@
-// Method PCHX: preparation at the coldstart and evaluation per call.
+// Method PCHX: the monotone piecewise cubic Hermite interpolant in one dimension.
+// Preparation: coefA[n] holds the derivative of the interpolant at X knot i in entry i
+// (count 0). Evaluation: the piece of the argument, the end pieces continued outside.
 #include "core/messages.h"
+#include "numerics/pchmono.h"
+#include "store/coldstart_checks.h"
 #include "store/methods.h"
 
 namespace vorn {
+namespace {
 
-void preparePCHX(FunctionStore&, int) { fatal("[VORN] PCHX is not available yet."); }
+// The entries of a list, null when it is absent.
+const double* entriesOf(const std::unique_ptr<TvalueList>& list) {
+  return list ? list->values : nullptr;
+}
 
-void evalPCHX(const FunctionStore&, int, double, double, EvalResult&) {}
+}  // namespace
+
+void preparePCHX(FunctionStore& store, int n) {
+  checkKnotsAscending(store, n, Axis::X);
+  const int nx = countOf(store.xKnots[n]);
+  const int nf = countOf(store.fValues[n]);
+  if (nf < nx)
+    fatal("[VORN] PCHX function " + formatInt(n) + " has fewer values (" + formatInt(nf) +
+          ") than X-knots (" + formatInt(nx) + ").");
+
+  // PCHSET refuses fewer than 4 knots before it reads any, so absent lists are safe here.
+  auto derivatives = newList();
+  PCHSET(entriesOf(store.xKnots[n]), entriesOf(store.fValues[n]), nx, derivatives->values);
+  store.coefA[n] = std::move(derivatives);
+}
+
+void evalPCHX(const FunctionStore& store, int n, double x, double, EvalResult& out) {
+  PCHEVAL(store.xKnots[n]->values, store.fValues[n]->values, store.xKnots[n]->count,
+          store.coefA[n]->values, x, out.value, out.grad[0], out.hess[0]);
+}
 
 }  // namespace vorn

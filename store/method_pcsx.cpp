@@ -1,11 +1,34 @@
-// Method PCSX: preparation at the coldstart and evaluation per call.
+// Method PCSX: the cubic spline in one dimension, with parabolic ends. The preparation
+// stores the spline's second derivatives at the knots in coefA; the evaluation reads the
+// knots, the values and coefA in place.
 #include "core/messages.h"
+#include "numerics/cspline.h"
+#include "store/coldstart_checks.h"
 #include "store/methods.h"
 
 namespace vorn {
 
-void preparePCSX(FunctionStore&, int) { fatal("[VORN] PCSX is not available yet."); }
+void preparePCSX(FunctionStore& store, int n) {
+  checkKnotsAscending(store, n, Axis::X);
+  const int nx = countOf(store.xKnots[n]);
+  // Parabolic conditions at both ends leave fewer than three knots without a unique
+  // spline.
+  if (nx < 3)
+    fatal("[VORN] Cubic spline needs at least 3 knots for function " + formatInt(n) + ".");
+  // Values beyond the X count are ignored.
+  const int nf = countOf(store.fValues[n]);
+  if (nf < nx)
+    fatal("[VORN] Cubic spline needs " + formatInt(nx) + " values for function " +
+          formatInt(n) + ", found " + formatInt(nf) + ".");
 
-void evalPCSX(const FunctionStore&, int, double, double, EvalResult&) {}
+  store.coefA[n] = newList();
+  SplineSetup(store.xKnots[n]->values, store.fValues[n]->values, nx, splineParabolicEnd,
+              splineParabolicEnd, store.coefA[n]->values);
+}
+
+void evalPCSX(const FunctionStore& store, int n, double x, double, EvalResult& out) {
+  SplineEval(store.xKnots[n]->values, store.fValues[n]->values, store.coefA[n]->values,
+             store.xKnots[n]->count, x, out.value, out.grad[0], out.hess[0]);
+}
 
 }  // namespace vorn

@@ -1,11 +1,60 @@
-// Method PCSXYG: preparation at the coldstart and evaluation per call.
+// Method PCSXYG: the cubic spline on a rectangular grid, with parabolic ends along both
+// axes. The preparation stores, in grid order in coefA, the second derivatives along Y of
+// the spline through each row of values (one row per X knot); the evaluation reads the
+// knots, the values and coefA in place.
 #include "core/messages.h"
+#include "numerics/cspline.h"
+#include "store/coldstart_checks.h"
 #include "store/methods.h"
 
 namespace vorn {
 
-void preparePCSXYG(FunctionStore&, int) { fatal("[VORN] PCSXYG is not available yet."); }
+// The grid size check keeps every grid within the engine's 32-wide tables.
+static_assert(gridCapacity == splineGridWidth);
 
-void evalPCSXYG(const FunctionStore&, int, double, double, EvalResult&) {}
+void preparePCSXYG(FunctionStore& store, int n) {
+  const int nx = countOf(store.xKnots[n]);
+  const int ny = countOf(store.yKnots[n]);
+  checkGridSize(nx, ny);
+  checkKnotsAscending(store, n, Axis::X);
+  checkKnotsAscending(store, n, Axis::Y);
+  // Parabolic conditions at both ends leave fewer than three knots without a unique
+  // spline.
+  if (nx < 3 || ny < 3)
+    fatal("[VORN] Cubic spline needs at least 3 knots along each axis for function " +
+          formatInt(n) + ".");
+  // Values beyond the grid are ignored.
+  const int nf = countOf(store.fValues[n]);
+  if (nf < nx * ny)
+    fatal("[VORN] Cubic spline needs " + formatInt(nx * ny) + " values for the " +
+          formatInt(nx) + " by " + formatInt(ny) + " grid of function " + formatInt(n) +
+          ", found " + formatInt(nf) + ".");
+
+  store.coefA[n] = newList();
+  // The engine takes its tables with rows of 32; grid point (i, j) is list entry
+  // (i - 1) * ny + j and table element (i - 1) * 32 + (j - 1).
+  double values[splineGridWidth * splineGridWidth];
+  double rowM[splineGridWidth * splineGridWidth];
+  const double* f = store.fValues[n]->values;
+  for (int i = 1; i <= nx; ++i)
+    for (int j = 1; j <= ny; ++j) values[(i - 1) * splineGridWidth + j - 1] = f[(i - 1) * ny + j];
+  SplineGridSetup(store.xKnots[n]->values, store.yKnots[n]->values, values, nx, ny, rowM);
+  double* a = store.coefA[n]->values;
+  for (int i = 1; i <= nx; ++i)
+    for (int j = 1; j <= ny; ++j) a[(i - 1) * ny + j] = rowM[(i - 1) * splineGridWidth + j - 1];
+}
+
+void evalPCSXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out) {
+  const int nx = store.xKnots[n]->count;
+  const int ny = store.yKnots[n]->count;
+  // In grid order the lists are tables with rows of ny entries starting at entry 1.
+  double gradient[2 + 1];
+  double hessian[4 + 1];
+  SplineGridEvalRows(store.xKnots[n]->values, store.yKnots[n]->values,
+                     store.fValues[n]->values + 1, store.coefA[n]->values + 1, ny, nx, ny, x, y,
+                     out.value, gradient, hessian);
+  for (int k = 0; k < 2; ++k) out.grad[k] = gradient[k + 1];
+  for (int k = 0; k < 4; ++k) out.hess[k] = hessian[k + 1];
+}
 
 }  // namespace vorn

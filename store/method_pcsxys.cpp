@@ -1,11 +1,81 @@
-// Method PCSXYS: preparation at the coldstart and evaluation per call.
+// Method PCSXYS: cubic Shepard interpolation of values at scattered nodes. The X, Y and F
+// entries with the same index describe one node; the nodes need no order.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
 #include "core/messages.h"
+#include "numerics/toms790.h"
 #include "store/methods.h"
 
 namespace vorn {
+namespace {
 
-void preparePCSXYS(FunctionStore&, int) { fatal("[VORN] PCSXYS is not available yet."); }
+std::string setupFailure(int IER) {
+  switch (IER) {
+    case 1: return "Parameters out of their valid range.";
+    case 2: return "Duplicate nodes were encountered.";
+    case 3: return "All nodes are collinear.";
+    default: return "Return code is " + formatInt(IER) + ".";
+  }
+}
 
-void evalPCSXYS(const FunctionStore&, int, double, double, EvalResult&) {}
+std::string evaluationFailure(int IER) {
+  switch (IER) {
+    case 1: return "Parameters are invalid.";
+    case 2: return "Argument is not within the radius for any node.";
+    default: return "Return code is " + formatInt(IER) + ".";
+  }
+}
+
+}  // namespace
+
+void preparePCSXYS(FunctionStore& store, int n) {
+  const int nx = countOf(store.xKnots[n]);
+  const int ny = countOf(store.yKnots[n]);
+  const int nf = countOf(store.fValues[n]);
+  if (std::min({nx, ny, nf}) < 10)
+    fatal("[VORN] Minimum number of knots is 10 for XY-scattered data.");
+  // The set-up reads N = nx entries of every list.
+  if (ny < nx || nf < nx)
+    fatal("[VORN] XY-scattered function " + formatInt(n) + " has " + formatInt(nx) +
+          " X values but only " + formatInt(std::min(ny, nf)) + " Y or F values.");
+
+  const int N = nx;
+  const int NC = std::min(17, N - 1);
+  const int NW = std::min(30, N - 1);
+  const int NR = static_cast<int>(std::floor(std::sqrt(N / 3.0)));
+
+  store.shepard[n] = std::make_unique<TshepardRec>();
+  TshepardRec& rec = *store.shepard[n];
+  rec.NR = NR;
+  int IER;
+  CSHEP2(N, store.xKnots[n]->values, store.yKnots[n]->values, store.fValues[n]->values, NC,
+         NW, NR, rec.LCELL, rec.LNEXT, rec.XMIN, rec.YMIN, rec.DX, rec.DY, rec.RMAX, rec.RW,
+         rec.A, IER);
+  if (IER != 0)
+    fatal("[VORN] Interpolation with scattered data failed during initialization. " +
+          setupFailure(IER));
+}
+
+void evalPCSXYS(const FunctionStore& store, int n, double x, double y, EvalResult& out) {
+  const TshepardRec& rec = *store.shepard[n];
+  double C, CX, CY, CXX, CXY, CYY;
+  int IER;
+  CS2HES(x, y, countOf(store.xKnots[n]), store.xKnots[n]->values, store.yKnots[n]->values,
+         store.fValues[n]->values, rec.NR, rec.LCELL, rec.LNEXT, rec.XMIN, rec.YMIN, rec.DX,
+         rec.DY, rec.RMAX, rec.RW, rec.A, C, CX, CY, CXX, CXY, CYY, IER);
+  if (IER != 0)
+    fatal("[VORN] Interpolation with XY-scattered data failed during evaluation. " +
+          evaluationFailure(IER));
+  out.value = C;
+  out.grad[0] = CX;
+  out.grad[1] = CY;
+  out.hess[0] = CXX;
+  out.hess[1] = CXY;
+  out.hess[2] = CXY;
+  out.hess[3] = CYY;
+}
 
 }  // namespace vorn

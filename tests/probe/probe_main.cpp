@@ -4,6 +4,7 @@
 // output untouched, so a test can compare the exact bytes and the exit status.
 //
 //   vorn_probe LIBRARY                          create an instance, free it
+//   vorn_probe LIBRARY create-twice             create two instances, free both
 //   vorn_probe LIBRARY libinit VERSION          call libinit only; print its result and
 //                                               the 40 bytes of its buffer in hex
 //   vorn_probe LIBRARY EXPORT IFUN X [Y] ...    then evaluate (mode 2) at each point and
@@ -41,6 +42,11 @@ int main(int argc, char** argv) {
   }
   void* instance = nullptr;
   library.xcreate(&instance);
+  if (argc == 3 && std::string(argv[2]) == "create-twice") {
+    void* second = nullptr;
+    library.xcreate(&second);
+    library.xfree(&second);
+  }
   if (argc >= 5) {
     const std::string exportName = argv[2];
     const char* names[] = {"pcsx", "pcsxys", "pcsxyg", "pchx", "pchxyg"};

@@ -1,6 +1,7 @@
 #include "tests/support/boundary.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 
 #include "tests/support/process.h"
@@ -14,6 +15,15 @@ const LoadedLibrary& library() {
     std::abort();
   }
   return loaded;
+}
+
+void* createInstanceIn(const std::string& dir) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  void* instance = nullptr;
+  library().xcreate(&instance);
+  std::filesystem::current_path(previous);
+  return instance;
 }
 
 std::int32_t VORN_CALL CallbackRecorder::callback(std::int32_t one, std::int32_t code,

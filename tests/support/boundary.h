@@ -12,6 +12,10 @@ namespace vorn::test {
 // The library of this build, loaded once per test program.
 const LoadedLibrary& library();
 
+// Creates an instance of library() on the input files in `dir` (the coldstart reads the
+// current folder, so the call switches to `dir` and back). Returns the instance.
+void* createInstanceIn(const std::string& dir);
+
 // Records every call of the error callback and answers with a chosen value.
 struct CallbackRecorder {
   struct Call {

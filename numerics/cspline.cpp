@@ -1,0 +1,187 @@
+#include "numerics/cspline.h"
+
+#include "core/messages.h"
+
+namespace vorn {
+namespace {
+
+// Thresholds of the end values: beyond them an end is parabolic or natural.
+constexpr double parabolicBelow = -0.99e30;
+constexpr double naturalAbove = 0.99e30;
+
+// The knot interval that holds an argument, with the local coordinates of the argument
+// that the evaluation formulas use: a = 1, b = 0 at the left knot.
+struct Piece {
+  int klo;
+  int khi;
+  double h;
+  double a;
+  double b;
+};
+
+Piece locatePiece(const double* xa, int n, double x) {
+  Piece piece;
+  SplineLocate(xa, n, x, piece.klo, piece.khi);
+  piece.h = xa[piece.khi] - xa[piece.klo];
+  piece.a = (xa[piece.khi] - x) / piece.h;
+  piece.b = (x - xa[piece.klo]) / piece.h;
+  return piece;
+}
+
+// The cubic of a piece, from the values y and second derivatives M at its two ends,
+// elements lo and hi of y and M.
+double pieceValue(const Piece& p, const double* y, const double* M, int lo, int hi) {
+  return p.a * y[lo] + p.b * y[hi] +
+         ((p.a * p.a - 1) * p.a * M[lo] + (p.b * p.b - 1) * p.b * M[hi]) * p.h * p.h / 6;
+}
+
+double pieceSlope(const Piece& p, const double* y, const double* M, int lo, int hi) {
+  return (y[hi] - y[lo]) / p.h - (3 * p.a * p.a - 1) * p.h * M[lo] / 6 +
+         (3 * p.b * p.b - 1) * p.h * M[hi] / 6;
+}
+
+double pieceCurvature(const Piece& p, const double* M, int lo, int hi) {
+  return p.a * M[lo] + p.b * M[hi];
+}
+
+}  // namespace
+
+void SplineSetup(const double* x, const double* y, int n, double vb, double ve, double* M) {
+  // Tridiagonal elimination: M[i] holds the elimination coefficient of row i and u[i]
+  // the right-hand side until the back substitution turns M into the solution.
+  double u[splineMaxKnots + 1];
+
+  if (vb < parabolicBelow) {
+    M[1] = 1.0;
+    u[1] = 0;
+  } else if (vb > naturalAbove) {
+    M[1] = 0;
+    u[1] = 0;
+  } else {
+    M[1] = -0.5;
+    u[1] = (3 / (x[2] - x[1])) * ((y[2] - y[1]) / (x[2] - x[1]) - vb);
+  }
+
+  for (int i = 2; i <= n - 1; ++i) {
+    const double sig = (x[i] - x[i - 1]) / (x[i + 1] - x[i - 1]);
+    const double p = sig * M[i - 1] + 2.0;
+    M[i] = (sig - 1.0) / p;
+    u[i] = ((((y[i + 1] - y[i]) / (x[i + 1] - x[i])) - ((y[i] - y[i - 1]) / (x[i] - x[i - 1]))) *
+                6.0 / (x[i + 1] - x[i - 1]) -
+            sig * u[i - 1]) /
+           p;
+  }
+
+  double qn;
+  double un;
+  if (ve < parabolicBelow) {
+    qn = -1.0;
+    un = 0;
+  } else if (ve > naturalAbove) {
+    qn = 0;
+    un = 0;
+  } else {
+    qn = 0.5;
+    un = (3 / (x[n] - x[n - 1])) * (ve - (y[n] - y[n - 1]) / (x[n] - x[n - 1]));
+  }
+  M[n] = (un - qn * u[n - 1]) / (qn * M[n - 1] + 1.0);
+
+  for (int k = n - 1; k >= 1; --k) M[k] = M[k] * M[k + 1] + u[k];
+}
+
+void SplineLocate(const double* xa, int n, double x, int& klo, int& khi) {
+  // Bisection over the whole table; the interval is not remembered between calls.
+  klo = 1;
+  khi = n;
+  while (khi - klo > 1) {
+    const int k = (khi + klo) / 2;
+    if (xa[k] > x)
+      khi = k;
+    else
+      klo = k;
+  }
+  if (n < 2 || xa[khi] == xa[klo]) fatal("[VORN] Oops, bad xa in bisection.");
+}
+
+double SplineValue(const double* xa, const double* ya, const double* M, int n, double x) {
+  const Piece piece = locatePiece(xa, n, x);
+  return pieceValue(piece, ya, M, piece.klo, piece.khi);
+}
+
+double SplineSlope(const double* xa, const double* ya, const double* M, int n, double x) {
+  const Piece piece = locatePiece(xa, n, x);
+  return pieceSlope(piece, ya, M, piece.klo, piece.khi);
+}
+
+void SplineEval(const double* xa, const double* ya, const double* M, int n, double x,
+                double& value, double& slope, double& curvature) {
+  const Piece piece = locatePiece(xa, n, x);
+  value = pieceValue(piece, ya, M, piece.klo, piece.khi);
+  slope = pieceSlope(piece, ya, M, piece.klo, piece.khi);
+  curvature = pieceCurvature(piece, M, piece.klo, piece.khi);
+}
+
+void SplineGridSetup(const double* /* x1a, not needed */, const double* x2a, const double* ya,
+                     int m, int n, double* y2a) {
+  double row[splineGridWidth + 1];
+  double rowM[splineGridWidth + 1];
+  for (int j = 1; j <= m; ++j) {
+    const int start = (j - 1) * splineGridWidth;
+    for (int k = 1; k <= n; ++k) row[k] = ya[start + k - 1];
+    SplineSetup(x2a, row, n, splineParabolicEnd, splineParabolicEnd, rowM);
+    for (int k = 1; k <= n; ++k) y2a[start + k - 1] = rowM[k];
+  }
+}
+
+void SplineGridEval(const double* x1a, const double* x2a, const double* ya, const double* y2a,
+                    int m, int n, double x1, double x2, double& value, double* gradient,
+                    double* hessian) {
+  SplineGridEvalRows(x1a, x2a, ya, y2a, splineGridWidth, m, n, x1, x2, value, gradient,
+                     hessian);
+}
+
+void SplineGridEvalRows(const double* x1a, const double* x2a, const double* ya,
+                        const double* y2a, int rowWidth, int m, int n, double x1, double x2,
+                        double& value, double* gradient, double* hessian) {
+  // Every row spline has the knots x2a, so one search serves all rows; likewise the
+  // three column splines share x1a.
+  const Piece across = locatePiece(x2a, n, x2);
+
+  // Each row spline at x2: value A, derivative B and second derivative C along the
+  // second coordinate.
+  double A[splineGridWidth + 1];
+  double B[splineGridWidth + 1];
+  double C[splineGridWidth + 1];
+  for (int j = 1; j <= m; ++j) {
+    // Element (j, k) of the tables is at base + k.
+    const int base = (j - 1) * rowWidth - 1;
+    const int lo = base + across.klo;
+    const int hi = base + across.khi;
+    A[j] = pieceValue(across, ya, y2a, lo, hi);
+    B[j] = pieceSlope(across, ya, y2a, lo, hi);
+    C[j] = pieceCurvature(across, y2a, lo, hi);
+  }
+
+  // Splines along the first coordinate through the row results, fitted afresh.
+  const Piece along = locatePiece(x1a, m, x1);
+  const int lo = along.klo;
+  const int hi = along.khi;
+  double SA[splineGridWidth + 1];
+  double SB[splineGridWidth + 1];
+  double SC[splineGridWidth + 1];
+  SplineSetup(x1a, A, m, splineParabolicEnd, splineParabolicEnd, SA);
+  SplineSetup(x1a, B, m, splineParabolicEnd, splineParabolicEnd, SB);
+  SplineSetup(x1a, C, m, splineParabolicEnd, splineParabolicEnd, SC);
+
+  value = pieceValue(along, A, SA, lo, hi);
+  gradient[1] = pieceSlope(along, A, SA, lo, hi);
+  hessian[1] = pieceCurvature(along, SA, lo, hi);
+  gradient[2] = pieceValue(along, B, SB, lo, hi);
+  hessian[4] = pieceValue(along, C, SC, lo, hi);
+  // The mixed derivative: the first-coordinate slope of the spline through the row
+  // derivatives B. The Hessian is symmetric by construction.
+  hessian[3] = pieceSlope(along, B, SB, lo, hi);
+  hessian[2] = hessian[3];
+}
+
+}  // namespace vorn

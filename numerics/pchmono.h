@@ -1,0 +1,24 @@
+// The one-dimensional monotone piecewise cubic Hermite interpolant: the set-up of the
+// derivatives at the knots and the evaluation with first and second derivatives. Arrays
+// are 1-based (p[1..n] valid, p[0] unused).
+#pragma once
+
+namespace vorn {
+
+// Sets the derivatives D[1..n] of the monotone interpolant of the values F[1..n] at the
+// strictly ascending knots X[1..n]. Raises a FatalError unless n >= 4 and the values are
+// strictly increasing or strictly decreasing; n is at most 1024.
+void PCHSET(const double* X, const double* F, int n, double* D);
+
+// The interpolant set up by PCHSET, at any x: the cubic of the piece that holds x, the end
+// pieces continued outside the knots; at an interior knot the value and first derivative
+// of the piece above it and the mean of the second derivatives of the two pieces.
+// Needs n >= 2 and strictly ascending knots (as PCHSET guarantees).
+void PCHEVAL(const double* X, const double* F, int n, const double* D, double x,
+             double& value, double& firstDerivative, double& secondDerivative);
+
+// The cubic Hermite polynomial on [X1, X2] with values F1, F2 and slopes D1, D2 at x.
+void PCHCELL(double X1, double X2, double F1, double F2, double D1, double D2, double x,
+             double& value, double& firstDerivative, double& secondDerivative);
+
+}  // namespace vorn

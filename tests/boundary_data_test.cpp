@@ -1,0 +1,236 @@
+// The export protocol on loaded data, through the library as the host loads it: the
+// dimension and method refusals, the coordinate range, the output layout at each
+// derivative level, and the instance lifecycle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "tests/support/boundary.h"
+#include "tests/support/datasets.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace vorn::test {
+namespace {
+
+enum Fn { splineCurve = 1, hermiteCurve = 2, splineGrid = 3, hermiteGrid = 4, scattered = 5,
+          unprepared = 6 };
+
+std::vector<FunctionData> sampleFunctions() {
+  std::vector<FunctionData> fns;
+  fns.push_back({splineCurve, {0, 1, 2, 4, 7}, {}, {0, 1, 4, 16, 49}});
+  fns.push_back({hermiteCurve, {1, 2, 3, 4, 5}, {}, {0, 1, 4, 9, 16}});
+  const std::vector<double> gx{0, 1, 2.5, 4}, gy{-1, 0, 2, 3, 5};
+  fns.push_back({splineGrid, gx, gy, gridValues(gx, gy, [](double x, double y) { return x * y; })});
+  const std::vector<double> hx{0, 1, 3, 4}, hy{0, 2, 3, 6};
+  fns.push_back({hermiteGrid, hx, hy,
+                 gridValues(hx, hy, [](double x, double y) { return 1 + 2 * x + 3 * y; })});
+  FunctionData nodes{scattered, {}, {}, {}};
+  for (int k = 0; k < 16; ++k) {
+    const double x = std::fmod(k * 0.618034, 1.0) * 4.0;
+    const double y = std::fmod(k * 0.414214 + 0.1, 1.0) * 3.0;
+    nodes.x.push_back(x);
+    nodes.y.push_back(y);
+    nodes.f.push_back(2 - x + 0.5 * y);
+  }
+  fns.push_back(nodes);
+  fns.push_back({unprepared, {0, 1, 2}, {}, {1, 2, 3}});
+  return fns;
+}
+
+class BoundaryData : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir;
+    dir_->write("data.gms", dataFileText(sampleFunctions()));
+    dir_->write("$vornfun.par",
+                parameterFileText("data.gms", {{splineCurve, scattered}, {splineGrid, unprepared},
+                                               {hermiteCurve}, {hermiteGrid}, {}}));
+    void* instance = createInstanceIn(dir_->str());
+    ASSERT_NE(instance, nullptr);
+    library().xfree(&instance);  // the store stays
+    EXPECT_EQ(instance, nullptr);
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static TempDir* dir_;
+};
+TempDir* BoundaryData::dir_ = nullptr;
+
+constexpr double sentinel = -777.0;
+
+struct Call {
+  int funcIndex;  // 1 PCSX, 2 PCSXYS, 3 PCSXYG, 4 PCHX, 5 PCHXYG
+  double x, y, ifun;
+  int mode = 2;
+  std::int32_t result = 0;
+  double fval = sentinel, grad[3] = {sentinel, sentinel, sentinel};
+  double hess[9] = {sentinel, sentinel, sentinel, sentinel, sentinel,
+                    sentinel, sentinel, sentinel, sentinel};
+  CallbackRecorder recorder;
+
+  Call(int f, double xv, double yv, double n, int m = 2) : funcIndex(f), x(xv), y(yv), ifun(n), mode(m) {
+    const bool twoDim = f == 2 || f == 3 || f == 5;
+    const double args[3] = {x, twoDim ? y : ifun, ifun};
+    result = library().entry(f)(nullptr, mode, twoDim ? 3 : 2, args, &fval, grad, hess,
+                                &CallbackRecorder::callback, &recorder);
+  }
+  std::string message() const { return recorder.calls.empty() ? "" : recorder.calls[0].message; }
+  int code() const { return recorder.calls.empty() ? 0 : recorder.calls[0].code; }
+};
+
+TEST_F(BoundaryData, RefusalsOfDimensionAndMethod) {
+  struct Case {
+    int funcIndex;
+    double ifun;
+    const char* message;
+  } cases[] = {
+      {1, splineGrid, "PCSX(:,3) is one-dimensional"},
+      {4, scattered, "PCHX(:,5) is one-dimensional"},
+      {2, splineCurve, "PCSXYS(:,1) is two-dimensional"},
+      {3, hermiteCurve, "PCSXYG(:,2) is two-dimensional"},
+      {5, unprepared, "PCHXYG(:,6) is two-dimensional"},
+      {4, splineCurve, "PCHX(:,1) is prepared as PCSX"},
+      {1, hermiteCurve, "PCSX(:,2) is prepared as PCHX"},
+      {3, hermiteGrid, "PCSXYG(:,4) is prepared as PCHXYG"},
+      {5, scattered, "PCHXYG(:,5) is prepared as PCSXYS"},
+      {2, splineGrid, "PCSXYS(:,3) is prepared as PCSXYG"},
+      {1, unprepared, "PCSX(:,6) is not prepared"},
+      {4, unprepared, "PCHX(:,6) is not prepared"},
+      {1, 7, "PCSX(:,7) does not exist"},
+      {1, 0, "PCSX(:,0) does not exist"},
+  };
+  for (const Case& c : cases) {
+    Call call(c.funcIndex, 0.5, 0.5, c.ifun);
+    EXPECT_EQ(call.result, call.recorder.answer) << c.message;
+    EXPECT_EQ(call.code(), 1);
+    EXPECT_EQ(call.message(), c.message);
+    EXPECT_EQ(call.fval, sentinel);
+    EXPECT_EQ(call.grad[0], sentinel);
+    EXPECT_EQ(call.hess[0], sentinel);
+  }
+}
+
+TEST_F(BoundaryData, CoordinateRange) {
+  struct Case {
+    int funcIndex;
+    double ifun, x, y;
+    const char* message;  // "" when evaluated
+  } cases[] = {
+      {1, splineCurve, 1e12, 0, ""},
+      {1, splineCurve, -1e12, 0, ""},
+      {1, splineCurve, -2e12, 0, "PCSX: |x| > 1e12"},
+      {4, hermiteCurve, 1.0000000000000002e12, 0, "PCHX: |x| > 1e12"},
+      {3, splineGrid, 1e12, -1e12, ""},
+      {3, splineGrid, 3e12, 3e12, "PCSXYG: |x| > 1e12"},
+      {5, hermiteGrid, 0, -2e12, "PCHXYG: |y| > 1e12"},
+      {2, scattered, 2e12, 2e12, "PCSXYS: |x| > 1e12"},
+      {2, scattered, 1, HUGE_VAL, "PCSXYS: |y| > 1e12"},
+      {1, splineCurve, -HUGE_VAL, 0, "PCSX: |x| > 1e12"},
+  };
+  for (const Case& c : cases) {
+    Call call(c.funcIndex, c.x, c.y, c.ifun);
+    if (*c.message == '\0') {
+      EXPECT_EQ(call.result, 0) << call.message();
+      EXPECT_TRUE(call.recorder.calls.empty());
+      EXPECT_NE(call.fval, sentinel);
+    } else {
+      EXPECT_EQ(call.result, call.recorder.answer);
+      EXPECT_EQ(call.code(), 4);
+      EXPECT_EQ(call.message(), c.message);
+      EXPECT_EQ(call.fval, sentinel);
+    }
+  }
+}
+
+TEST_F(BoundaryData, OutputLayoutByDerivativeLevel) {
+  // One dimension: position 0 of the gradient and of the Hessian, nothing else.
+  for (int mode : {0, 1, 2}) {
+    Call call(1, 3.0, 0, splineCurve, mode);
+    ASSERT_EQ(call.result, 0);
+    EXPECT_DOUBLE_EQ(call.fval, 9.0);  // a quadratic is reproduced exactly
+    EXPECT_EQ(call.grad[0] == sentinel, mode < 1);
+    EXPECT_EQ(call.hess[0] == sentinel, mode < 2);
+    if (mode >= 1) EXPECT_NEAR(call.grad[0], 6.0, 1e-12);
+    if (mode >= 2) EXPECT_NEAR(call.hess[0], 2.0, 1e-12);
+    for (int k = 1; k < 3; ++k) EXPECT_EQ(call.grad[k], sentinel);
+    for (int k = 1; k < 9; ++k) EXPECT_EQ(call.hess[k], sentinel);
+  }
+  // Two dimensions: gradient 0 and 1; Hessian 0, 1, 3 and 4 in rows of three.
+  for (int mode : {0, 1, 2}) {
+    Call call(3, 1.5, 2.5, splineGrid, mode);
+    ASSERT_EQ(call.result, 0);
+    EXPECT_NEAR(call.fval, 3.75, 1e-12);
+    EXPECT_EQ(call.grad[0] == sentinel, mode < 1);
+    EXPECT_EQ(call.grad[1] == sentinel, mode < 1);
+    EXPECT_EQ(call.grad[2], sentinel);
+    for (int k : {0, 1, 3, 4}) EXPECT_EQ(call.hess[k] == sentinel, mode < 2) << k;
+    for (int k : {2, 5, 6, 7, 8}) EXPECT_EQ(call.hess[k], sentinel) << k;
+    if (mode >= 1) {
+      EXPECT_NEAR(call.grad[0], 2.5, 1e-12);
+      EXPECT_NEAR(call.grad[1], 1.5, 1e-12);
+    }
+    if (mode >= 2) {
+      EXPECT_NEAR(call.hess[0], 0.0, 1e-12);
+      EXPECT_NEAR(call.hess[1], 1.0, 1e-12);
+      EXPECT_EQ(call.hess[1], call.hess[3]);
+      EXPECT_NEAR(call.hess[4], 0.0, 1e-12);
+    }
+  }
+}
+
+TEST_F(BoundaryData, EveryMethodEvaluatesItsFunction) {
+  Call pchx(4, 1.5, 0, hermiteCurve);
+  EXPECT_DOUBLE_EQ(pchx.fval, 5.0 / 16.0);
+  EXPECT_DOUBLE_EQ(pchx.grad[0], 9.0 / 8.0);
+  EXPECT_DOUBLE_EQ(pchx.hess[0], 1.5);
+  Call pchxyg(5, 2.2, 4.1, hermiteGrid);
+  EXPECT_NEAR(pchxyg.fval, 1 + 2 * 2.2 + 3 * 4.1, 1e-12);
+  EXPECT_NEAR(pchxyg.grad[0], 2, 1e-12);
+  EXPECT_NEAR(pchxyg.grad[1], 3, 1e-12);
+  Call pcsxys(2, 1.7, 1.3, scattered);
+  EXPECT_NEAR(pcsxys.fval, 2 - 1.7 + 0.5 * 1.3, 1e-9);
+  EXPECT_NEAR(pcsxys.grad[0], -1, 1e-8);
+  EXPECT_NEAR(pcsxys.grad[1], 0.5, 1e-8);
+  EXPECT_EQ(pcsxys.hess[1], pcsxys.hess[3]);
+}
+
+TEST(BoundaryLifecycle, XfreeOfNullDoesNothing) {
+  void* instance = nullptr;
+  library().xfree(&instance);
+  EXPECT_EQ(instance, nullptr);
+}
+
+TEST(BoundaryLifecycle, EveryCreationRunsTheColdstartAgain) {
+  TempDir dir;
+  dir.write("data.gms", dataFileText({{1, {0, 1, 2}, {}, {1, 2, 4}}}));
+  dir.write("$vornfun.par", parameterFileText("data.gms", {{1}}));
+  const std::string banner = "[VORN] Coldstarting Vorn Extrinsic Functions Package...\r\n";
+  const ProcessResult run = runProbe(dir.str(), {"create-twice"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, banner + banner);
+}
+
+TEST(BoundaryFatal, ScatteredPointOutsideEveryRadiusEndsTheProcess) {
+  TempDir dir;
+  FunctionData nodes{1, {}, {}, {}};
+  for (int k = 0; k < 12; ++k) {
+    nodes.x.push_back(std::fmod(k * 0.618034, 1.0));
+    nodes.y.push_back(std::fmod(k * 0.414214 + 0.2, 1.0));
+    nodes.f.push_back(k);
+  }
+  dir.write("data.gms", dataFileText({nodes}));
+  dir.write("$vornfun.par", parameterFileText("data.gms", {{1}}));
+  const ProcessResult run = runProbe(dir.str(), {"pcsxys", "1", "100", "100"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out,
+            "[VORN] Coldstarting Vorn Extrinsic Functions Package...\r\n"
+            "[VORN] Interpolation with XY-scattered data failed during evaluation. "
+            "Argument is not within the radius for any node.\r\n");
+}
+
+}  // namespace
+}  // namespace vorn::test
