@@ -113,8 +113,8 @@ double SplineSlope(const double* xa, const double* ya, const double* M, int n, d
   return pieceSlope(piece, ya, M, piece.klo, piece.khi);
 }
 
-void SplineEval(const double* xa, const double* ya, const double* M, int n, double x,
-                double& value, double& slope, double& curvature) {
+void SplineEval(const double* xa, const double* ya, const double* M, int n, double x, double& value,
+                double& slope, double& curvature) {
   const Piece piece = locatePiece(xa, n, x);
   value = pieceValue(piece, ya, M, piece.klo, piece.khi);
   slope = pieceSlope(piece, ya, M, piece.klo, piece.khi);
@@ -136,13 +136,12 @@ void SplineGridSetup(const double* /* x1a, not needed */, const double* x2a, con
 void SplineGridEval(const double* x1a, const double* x2a, const double* ya, const double* y2a,
                     int m, int n, double x1, double x2, double& value, double* gradient,
                     double* hessian) {
-  SplineGridEvalRows(x1a, x2a, ya, y2a, splineGridWidth, m, n, x1, x2, value, gradient,
-                     hessian);
+  SplineGridEvalRows(x1a, x2a, ya, y2a, splineGridWidth, m, n, x1, x2, value, gradient, hessian);
 }
 
-void SplineGridEvalRows(const double* x1a, const double* x2a, const double* ya,
-                        const double* y2a, int rowWidth, int m, int n, double x1, double x2,
-                        double& value, double* gradient, double* hessian) {
+void SplineGridEvalRows(const double* x1a, const double* x2a, const double* ya, const double* y2a,
+                        int rowWidth, int m, int n, double x1, double x2, double& value,
+                        double* gradient, double* hessian) {
   // Every row spline has the knots x2a, so one search serves all rows; likewise the
   // three column splines share x1a.
   const Piece across = locatePiece(x2a, n, x2);

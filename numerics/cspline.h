@@ -33,8 +33,8 @@ void SplineLocate(const double* xa, int n, double x, int& klo, int& khi);
 // the knots the end pieces continue.
 double SplineValue(const double* xa, const double* ya, const double* M, int n, double x);
 double SplineSlope(const double* xa, const double* ya, const double* M, int n, double x);
-void SplineEval(const double* xa, const double* ya, const double* M, int n, double x,
-                double& value, double& slope, double& curvature);
+void SplineEval(const double* xa, const double* ya, const double* M, int n, double x, double& value,
+                double& slope, double& curvature);
 
 // The gridded spline over knots x1a[1..m] (first coordinate) and x2a[1..n] (second
 // coordinate), 3 <= m, n <= 32. The value table ya and the second-derivative table y2a
@@ -55,8 +55,8 @@ void SplineGridEval(const double* x1a, const double* x2a, const double* ya, cons
 // SplineGridEval on tables of any row width: entry (j, k) is element
 // (j - 1) * rowWidth + (k - 1). This lets a caller evaluate tables stored with rows of
 // n entries in place.
-void SplineGridEvalRows(const double* x1a, const double* x2a, const double* ya,
-                        const double* y2a, int rowWidth, int m, int n, double x1, double x2,
-                        double& value, double* gradient, double* hessian);
+void SplineGridEvalRows(const double* x1a, const double* x2a, const double* ya, const double* y2a,
+                        int rowWidth, int m, int n, double x1, double x2, double& value,
+                        double* gradient, double* hessian);
 
 }  // namespace vorn

@@ -223,8 +223,7 @@ void PCHCS(double SWITCH, int N, const double* H, const double* S, double* D, in
   }
 }
 
-void PCHSW(double DFMAX, int IEXTRM, double& D1, double& D2, double H, double SLOPE,
-           int& IERR) {
+void PCHSW(double DFMAX, int IEXTRM, double& D1, double& D2, double H, double SLOPE, int& IERR) {
   const double SMALL = FACT * std::numeric_limits<double>::epsilon();
 
   if (D1 == 0) {
@@ -310,8 +309,8 @@ void PCHCE(const int (&IC)[2], const double (&VC)[2], int N, const double* X, co
         return;
       }
     } else {  // K = 5: the second derivative continuous at X(2)
-      d(1) = (THREE * (H[1] * S[2] + H[2] * S[1]) - TWO * (H[1] + H[2]) * d(2) - H[1] * d(3)) /
-             H[2];
+      d(1) =
+          (THREE * (H[1] * S[2] + H[2] * S[1]) - TWO * (H[1] + H[2]) * d(2) - H[1] * d(3)) / H[2];
     }
     if (IBEG < 0 && limitEndDerivative(d(1), S[1])) IERR += 1;
   }

@@ -27,15 +27,13 @@ void PCHCI(int N, const double* H, const double* S, double* D, int INCFD);
 // Moves the derivatives next to each change of direction of the data so that the extremum
 // of the curve lies in the right interval; with SWITCH > 0 also limits the overshoot
 // (PCHSW). IERR = 0, or the error code of PCHSW. N >= 3.
-void PCHCS(double SWITCH, int N, const double* H, const double* S, double* D, int INCFD,
-           int& IERR);
+void PCHCS(double SWITCH, int N, const double* H, const double* S, double* D, int INCFD, int& IERR);
 
 // Limits the excursion of the cubic on one interval (length H, data slope SLOPE, end
 // derivatives D1 and D2) to DFMAX, measured from the data value at the left end
 // (IEXTRM = 1) or at the right end (IEXTRM = 2). IERR = 0, or -1 for D1 and D2 that do not
 // describe an extremum (message, D1 and D2 unchanged).
-void PCHSW(double DFMAX, int IEXTRM, double& D1, double& D2, double H, double SLOPE,
-           int& IERR);
+void PCHSW(double DFMAX, int IEXTRM, double& D1, double& D2, double H, double SLOPE, int& IERR);
 
 // Sets the end derivatives by the end codes IC (IBEG, IEND in -5..5, see PCHIC) and the
 // end values VC. IERR = 0, 1, 2 or 3 when a negative code changed the first, the last or

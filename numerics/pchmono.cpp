@@ -47,8 +47,8 @@ void PCHSET(const double* X, const double* F, int n, double* D) {
   PCHIC(IC, VC, 1.0, n, X, F + 1, D + 1, 1, WK, workCapacity, IERR);
 }
 
-void PCHEVAL(const double* X, const double* F, int n, const double* D, double x,
-             double& value, double& firstDerivative, double& secondDerivative) {
+void PCHEVAL(const double* X, const double* F, int n, const double* D, double x, double& value,
+             double& firstDerivative, double& secondDerivative) {
   const int k = findPiece(X, n, x);
   PCHCELL(X[k], X[k + 1], F[k], F[k + 1], D[k], D[k + 1], x, value, firstDerivative,
           secondDerivative);
@@ -57,8 +57,7 @@ void PCHEVAL(const double* X, const double* F, int n, const double* D, double x,
     double belowValue = 0;
     double belowFirst = 0;
     double belowSecond = 0;
-    PCHCELL(X[k - 1], X[k], F[k - 1], F[k], D[k - 1], D[k], x, belowValue, belowFirst,
-            belowSecond);
+    PCHCELL(X[k - 1], X[k], F[k - 1], F[k], D[k - 1], D[k], x, belowValue, belowFirst, belowSecond);
     secondDerivative = (secondDerivative + belowSecond) / 2;
   }
 }

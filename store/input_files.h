@@ -1,5 +1,6 @@
 // The readers of the two input files. Each raises a FatalError with its message line for
-// the first problem it finds.
+// the first problem it finds; a problem with one line of a file names the file and the
+// line: "[VORN] Invalid function number 'x1' in file 'tables.gms' at line 12.".
 #pragma once
 
 #include <istream>
@@ -14,11 +15,15 @@ inline constexpr const char* parameterFileName = "$vornfun.par";
 // Reads "$vornfun.par" from the current directory: the data file name and the five kind
 // lines.
 void readParameterFile(FunctionStore& store);
+// Clears `listed`, `inList`, `listUsed` and `dataFileName` and fills them from `in`. Every
+// number on a kind line must be an integer from 1 to 64.
 void readParameters(FunctionStore& store, std::istream& in);
 
 // Reads the data file named by store.dataFileName: the records of the listed functions.
 void readDataFile(FunctionStore& store);
-// `fileName` names the file in messages.
+// Drops all function data of the store and reads the records of the listed functions from
+// `in`; `fileName` names the file in messages. After the last line, every list must hold
+// exactly the knot indices 0 to count - 1, and a function with F records needs X records.
 void readData(FunctionStore& store, std::istream& in, const std::string& fileName);
 
 }  // namespace vorn

@@ -1,11 +1,71 @@
-// Method PCHXYG: preparation at the coldstart and evaluation per call.
+// Method PCHXYG, the monotone bicubic Hermite interpolant on a grid: preparation at the
+// coldstart and evaluation per call.
+#include <memory>
+
 #include "core/messages.h"
+#include "numerics/bimond.h"
+#include "store/coldstart_checks.h"
 #include "store/methods.h"
 
 namespace vorn {
+namespace {
 
-void preparePCHXYG(FunctionStore&, int) { fatal("[VORN] PCHXYG is not available yet."); }
+// The work grids of one preparation: the values, and the three derivative grids.
+struct PreparationGrids {
+  BiGrid A, B, C, D;
+};
 
-void evalPCHXYG(const FunctionStore&, int, double, double, EvalResult&) {}
+const double* knotsOf(const std::unique_ptr<TvalueList>& list) {
+  return list ? list->values : nullptr;
+}
+
+// A prepared list in grid order, filled from the leading nx x ny block of a work grid.
+std::unique_ptr<TvalueList> listFrom(const BiGrid& grid, int nx, int ny) {
+  auto list = newList();
+  for (int i = 1; i <= nx; ++i)
+    for (int j = 1; j <= ny; ++j) list->values[(i - 1) * ny + j] = grid(i, j);
+  return list;
+}
+
+// A list in grid order, read in place.
+GridView gridOf(const TvalueList& list, int ny) { return {&list.values[1], ny}; }
+
+}  // namespace
+
+void preparePCHXYG(FunctionStore& store, int n) {
+  const int nx = countOf(store.xKnots[n]);
+  const int ny = countOf(store.yKnots[n]);
+  const int nf = countOf(store.fValues[n]);
+  checkGridSize(nx, ny);
+  checkKnotsAscending(store, n, Axis::X);
+  checkKnotsAscending(store, n, Axis::Y);
+  if (nf < nx * ny)
+    fatal("[VORN] PCHXYG function " + formatInt(n) + " has " + formatInt(nf) +
+          " values, fewer than its " + formatInt(nx) + " x " + formatInt(ny) + " grid nodes.");
+
+  const auto grids = std::make_unique<PreparationGrids>();
+  for (int i = 1; i <= nx; ++i)
+    for (int j = 1; j <= ny; ++j) grids->A(i, j) = store.fValues[n]->values[(i - 1) * ny + j];
+  const double* U = knotsOf(store.xKnots[n]);
+  const double* V = knotsOf(store.yKnots[n]);
+  // Kind line 4 asks for monotonicity along both axes and wins over kind line 5.
+  if (store.inList[4][n])
+    BIMOND(U, V, grids->A, nx, ny, grids->C, grids->D, grids->B);
+  else
+    BIMONE(U, V, grids->A, nx, ny, grids->C, grids->D, grids->B);
+
+  store.coefA[n] = listFrom(grids->C, nx, ny);
+  store.coefB[n] = listFrom(grids->D, nx, ny);
+  store.coefC[n] = listFrom(grids->B, nx, ny);
+}
+
+void evalPCHXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out) {
+  const TvalueList& X = *store.xKnots[n];
+  const TvalueList& Y = *store.yKnots[n];
+  const int ny = Y.count;
+  BIEVAL(X.values, Y.values, gridOf(*store.fValues[n], ny), X.count, ny,
+         gridOf(*store.coefA[n], ny), gridOf(*store.coefB[n], ny), gridOf(*store.coefC[n], ny),
+         x, y, out.value, out.grad, out.hess);
+}
 
 }  // namespace vorn

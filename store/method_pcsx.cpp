@@ -18,8 +18,8 @@ void preparePCSX(FunctionStore& store, int n) {
   // Values beyond the X count are ignored.
   const int nf = countOf(store.fValues[n]);
   if (nf < nx)
-    fatal("[VORN] Cubic spline needs " + formatInt(nx) + " values for function " +
-          formatInt(n) + ", found " + formatInt(nf) + ".");
+    fatal("[VORN] Cubic spline needs " + formatInt(nx) + " values for function " + formatInt(n) +
+          ", found " + formatInt(nf) + ".");
 
   store.coefA[n] = newList();
   SplineSetup(store.xKnots[n]->values, store.fValues[n]->values, nx, splineParabolicEnd,

@@ -26,9 +26,9 @@ void preparePCSXYG(FunctionStore& store, int n) {
   // Values beyond the grid are ignored.
   const int nf = countOf(store.fValues[n]);
   if (nf < nx * ny)
-    fatal("[VORN] Cubic spline needs " + formatInt(nx * ny) + " values for the " +
-          formatInt(nx) + " by " + formatInt(ny) + " grid of function " + formatInt(n) +
-          ", found " + formatInt(nf) + ".");
+    fatal("[VORN] Cubic spline needs " + formatInt(nx * ny) + " values for the " + formatInt(nx) +
+          " by " + formatInt(ny) + " grid of function " + formatInt(n) + ", found " +
+          formatInt(nf) + ".");
 
   store.coefA[n] = newList();
   // The engine takes its tables with rows of 32; grid point (i, j) is list entry
@@ -50,9 +50,8 @@ void evalPCSXYG(const FunctionStore& store, int n, double x, double y, EvalResul
   // In grid order the lists are tables with rows of ny entries starting at entry 1.
   double gradient[2 + 1];
   double hessian[4 + 1];
-  SplineGridEvalRows(store.xKnots[n]->values, store.yKnots[n]->values,
-                     store.fValues[n]->values + 1, store.coefA[n]->values + 1, ny, nx, ny, x, y,
-                     out.value, gradient, hessian);
+  SplineGridEvalRows(store.xKnots[n]->values, store.yKnots[n]->values, store.fValues[n]->values + 1,
+                     store.coefA[n]->values + 1, ny, nx, ny, x, y, out.value, gradient, hessian);
   for (int k = 0; k < 2; ++k) out.grad[k] = gradient[k + 1];
   for (int k = 0; k < 4; ++k) out.hess[k] = hessian[k + 1];
 }

@@ -1,12 +1,10 @@
 #include "tests/support/process.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #ifdef _WIN32
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -16,22 +14,80 @@
 namespace vorn::test {
 
 #ifdef _WIN32
+namespace {
+
+// One argument as the C runtime of the child splits its command line: in quotes, with
+// the backslashes before a quote (or before the closing quote) doubled.
+std::string quotedArgument(const std::string& arg) {
+  std::string out = "\"";
+  std::size_t backslashes = 0;
+  for (const char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(2 * backslashes, '\\');
+  out += '"';
+  return out;
+}
+
+// Closes a handle when it goes out of scope.
+struct HandleGuard {
+  HANDLE handle;
+  ~HandleGuard() {
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+};
+
+}  // namespace
+
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& cwd) {
-  // _spawn with redirected handles is awkward; go through the command interpreter into a
-  // file, read back in binary.
-  const std::filesystem::path outFile = std::filesystem::path(cwd) / "vorn-test-stdout.bin";
-  std::string command = "cd /d \"" + cwd + "\" && \"" + program + "\"";
-  for (const std::string& a : args) command += " \"" + a + "\"";
-  command += " > \"" + outFile.string() + "\" 2>NUL";
   ProcessResult result;
-  result.exitStatus = std::system(("\"" + command + "\"").c_str());
-  std::ifstream in(outFile, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  result.out = bytes.str();
-  in.close();
-  std::filesystem::remove(outFile);
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) return result;
+  HandleGuard readGuard{readEnd};
+  HandleGuard writeGuard{writeEnd};
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  // Standard input reads nothing, standard error is discarded.
+  HandleGuard nul{CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
+                              0, nullptr)};
+
+  std::string commandLine = quotedArgument(program);
+  for (const std::string& a : args) commandLine += " " + quotedArgument(a);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = nul.handle;
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = nul.handle;
+  PROCESS_INFORMATION child{};
+  std::fflush(nullptr);
+  if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      cwd.c_str(), &startup, &child))
+    return result;
+  HandleGuard processGuard{child.hProcess};
+  HandleGuard threadGuard{child.hThread};
+  // Only the child holds the write end now: the reads below end when it exits.
+  CloseHandle(writeEnd);
+  writeGuard.handle = nullptr;
+
+  char buffer[4096];
+  DWORD n = 0;
+  while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0) result.out.append(buffer, n);
+  WaitForSingleObject(child.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(child.hProcess, &code);
+  // Codes from 0xC0000000 on are exceptions that ended the process (access violation,
+  // stack overflow, abort...), not an exit status.
+  result.exitStatus = code >= 0xC0000000u ? -1 : static_cast<int>(code);
   return result;
 }
 #else
@@ -69,9 +125,20 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 }
 #endif
 
-std::string toolPath() { return VORN_TOOL_PATH; }
-std::string libraryPath() { return VORN_LIBRARY_PATH; }
-std::string probePath() { return VORN_PROBE_PATH; }
+namespace {
+
+// The build's programs, made absolute once at start-up, before any test changes the
+// current folder: a Windows build run under Wine names them from the Linux root
+// ("/work/..."), which Windows resolves against the drive of the current folder.
+const std::string toolFile = std::filesystem::absolute(VORN_TOOL_PATH).string();
+const std::string libraryFile = std::filesystem::absolute(VORN_LIBRARY_PATH).string();
+const std::string probeFile = std::filesystem::absolute(VORN_PROBE_PATH).string();
+
+}  // namespace
+
+std::string toolPath() { return toolFile; }
+std::string libraryPath() { return libraryFile; }
+std::string probePath() { return probeFile; }
 
 ProcessResult runProbe(const std::string& cwd, const std::vector<std::string>& evalArgs) {
   std::vector<std::string> args{libraryPath()};

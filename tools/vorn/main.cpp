@@ -1,55 +1,61 @@
-// vorn: a host for the extrinsic function library. It loads the library as the modelling
-// system does and drives it through its exports.
+// vorn: the modeller's tool for the extrinsic function library. It loads the library as
+// the modelling system does, by file name, and drives it through its exports only.
 //
-//   vorn [--library PATH] catalogue     print the catalogue of the five functions
-//   vorn [--library PATH] check [DIR]   create an instance on the files in DIR
+//   vorn [--library PATH] COMMAND [ARGUMENTS]
+//
+// Without --library it loads the library beside its own executable.
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tools/loader/library.h"
+#include "tools/vorn/commands.h"
 
 namespace {
 
-constexpr const char* usage = "usage: vorn [--library PATH] {catalogue | check [DIR]}";
+using namespace vorn::tool;
 
-int printCatalogue(const vorn::LoadedLibrary& library) {
-  std::int32_t intValue = 0;
-  char* text = nullptr;
-  library.querylibrary(0, 2, &intValue, &text);
-  std::printf("%s\n", text);
-  const int entries = intValue;
-  for (int f = 1; f <= entries; ++f) {
-    library.querylibrary(f, 1, &intValue, &text);
-    std::string name = text;
-    library.querylibrary(f, 2, &intValue, &text);
-    std::string description = text;
-    library.querylibrary(f, 7, &intValue, &text);
-    const int arguments = intValue;
-    std::string signature = name + "(";
-    for (int a = 1; a <= arguments; ++a) {
-      library.querylibrary(f, 1000 + a, &intValue, &text);
-      signature += (a > 1 ? ", " : "") + std::string(text);
-    }
-    signature += ")";
-    std::printf("%-22s %s\n", signature.c_str(), description.c_str());
-  }
-  return 0;
+const Command* const allCommands[] = {&catalogueCommand, &checkCommand, &evalCommand,
+                                      &plotCommand, &createInstanceToolCommand};
+
+constexpr const char* globalUsage = "usage: vorn [--library PATH] COMMAND [ARGUMENTS]";
+
+void printToolHelp() {
+  std::printf("%s\n\nCommands:\n", globalUsage);
+  for (const Command* command : allCommands)
+    if (!command->hidden) std::printf("  vorn %s\n", command->usage);
+  std::printf(
+      "\nOptions:\n"
+      "  --library PATH  the library to load (default: %s beside this program)\n"
+      "\n'vorn COMMAND --help' describes a command.\n",
+      vorn::libraryFileName());
 }
 
-int check(const vorn::LoadedLibrary& library, const std::string& dir) {
-  std::error_code error;
-  std::filesystem::current_path(dir, error);
-  if (error) {
-    std::fprintf(stderr, "vorn: cannot enter %s: %s\n", dir.c_str(), error.message().c_str());
-    return 2;
+bool asksForHelp(const std::vector<std::string>& args) {
+  for (const std::string& arg : args)
+    if (arg == "--help" || arg == "-h") return true;
+  return false;
+}
+
+int runCommand(const Command& command, const std::string& libraryPath,
+               const std::vector<std::string>& args) {
+  if (asksForHelp(args)) {
+    std::printf("usage: vorn [--library PATH] %s\n\n%s", command.usage, command.help);
+    return 0;
   }
-  void* instance = nullptr;
-  library.xcreate(&instance);
-  library.xfree(&instance);
-  return 0;
+  try {
+    // Resolved before any command changes the current folder.
+    Session session(std::filesystem::absolute(libraryPath).string());
+    return command.run(session, args);
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "vorn %s: %s\nusage: vorn [--library PATH] %s\n", command.name,
+                 error.what(), command.usage);
+    return 2;
+  } catch (const ToolError& error) {
+    std::fprintf(stderr, "vorn %s: %s\n", command.name, error.what());
+    return error.status();
+  }
 }
 
 }  // namespace
@@ -57,24 +63,25 @@ int check(const vorn::LoadedLibrary& library, const std::string& dir) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string libraryPath = vorn::executableFolder() + vorn::libraryFileName();
-  if (args.size() >= 2 && args[0] == "--library") {
+  if (!args.empty() && args[0] == "--library") {
+    if (args.size() < 2) {
+      std::fprintf(stderr, "vorn: --library needs a path\n%s\n", globalUsage);
+      return 2;
+    }
     libraryPath = args[1];
     args.erase(args.begin(), args.begin() + 2);
   }
   if (args.empty()) {
-    std::fprintf(stderr, "%s\n", usage);
+    std::fprintf(stderr, "%s\n", globalUsage);
     return 2;
   }
-  // Resolve the library before any command changes the current directory.
-  libraryPath = std::filesystem::absolute(libraryPath).string();
-  vorn::LoadedLibrary library(libraryPath);
-  if (!library.ok()) {
-    std::fprintf(stderr, "vorn: %s\n", library.error().c_str());
-    return 2;
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    printToolHelp();
+    return 0;
   }
-  const std::string& command = args[0];
-  if (command == "catalogue" && args.size() == 1) return printCatalogue(library);
-  if (command == "check" && args.size() <= 2) return check(library, args.size() == 2 ? args[1] : ".");
-  std::fprintf(stderr, "%s\n", usage);
+  for (const Command* command : allCommands)
+    if (args[0] == command->name)
+      return runCommand(*command, libraryPath, std::vector<std::string>(args.begin() + 1, args.end()));
+  std::fprintf(stderr, "vorn: unknown command '%s'\n%s\n", args[0].c_str(), globalUsage);
   return 2;
 }

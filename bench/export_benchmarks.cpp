@@ -1,0 +1,87 @@
+// Every export through the real boundary (looked up in the loaded library, called with
+// an argument vector, output arrays, an error callback and its context), at derivative
+// levels 0 and 2, on points over the data range and with 10% outside; and the
+// step-by-step reference on the same functions and points.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+
+#include "bench/workload.h"
+#include "tests/reference/reference_eval.h"
+
+namespace vorn::bench {
+namespace {
+
+std::int32_t VORN_CALL answerError(std::int32_t, std::int32_t code, const char*, void*) {
+  return code;
+}
+
+void exportBenchmark(benchmark::State& state, const Workload& workload,
+                     const StandardFunction& f, int mode, bool outside) {
+  const InterpolationFn fn = reference::exportOf(workload.library(), f.method);
+  const int dims = methodDef(f.method).dims;
+  const std::vector<Point>& points = workload.points(f.number, outside);
+  std::vector<std::array<double, 3>> args;
+  for (const Point& p : points) {
+    const double ifun = f.number;
+    args.push_back(dims == 1 ? std::array<double, 3>{p.x, ifun, 0}
+                             : std::array<double, 3>{p.x, p.y, ifun});
+  }
+  const std::size_t mask = Workload::pointCount - 1;
+  double fval = 0, grad[3] = {}, hess[9] = {};
+  std::int32_t failed = 0;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    failed |= fn(nullptr, mode, dims + 1, args[i & mask].data(), &fval, grad, hess,
+                 &answerError, nullptr);
+    benchmark::DoNotOptimize(fval);
+    ++i;
+  }
+  benchmark::DoNotOptimize(grad);
+  benchmark::DoNotOptimize(hess);
+  if (failed != 0) state.SkipWithError("an evaluation was refused");
+}
+
+void referenceBenchmark(benchmark::State& state, const Workload& workload,
+                        const StandardFunction& f) {
+  const std::vector<Point>& points = workload.points(f.number, false);
+  const std::size_t mask = Workload::pointCount - 1;
+  EvalResult out;
+  int failed = 0;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Point& p = points[i & mask];
+    failed |= reference::evaluate(f.method, workload.store(), f.number, p.x, p.y, out);
+    benchmark::DoNotOptimize(out);
+    ++i;
+  }
+  if (failed != 0) state.SkipWithError("an evaluation failed");
+}
+
+}  // namespace
+
+void registerExportBenchmarks(const Workload& workload) {
+  for (const StandardFunction& f : reference::standardFunctions()) {
+    if (!benchmarked(f)) continue;
+    const std::string name = std::string(methodDef(f.method).name) + "/" + f.size;
+    for (const int mode : {0, 2}) {
+      for (const bool outside : {false, true}) {
+        const std::string variant = "/mode" + std::to_string(mode) + (outside ? "/out10" : "/in");
+        benchmark::RegisterBenchmark((name + variant).c_str(), exportBenchmark, std::cref(workload),
+                                     std::cref(f), mode, outside)
+            ->Unit(benchmark::kNanosecond);
+      }
+    }
+  }
+  for (const StandardFunction& f : reference::standardFunctions()) {
+    if (!benchmarked(f)) continue;
+    const std::string name =
+        std::string("reference/") + methodDef(f.method).name + "/" + f.size + "/mode2/in";
+    benchmark::RegisterBenchmark(name.c_str(), referenceBenchmark, std::cref(workload),
+                                 std::cref(f))
+        ->Unit(benchmark::kNanosecond);
+  }
+}
+
+}  // namespace vorn::bench

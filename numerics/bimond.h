@@ -1,0 +1,102 @@
+// Monotone piecewise bicubic Hermite interpolation on a rectangular grid (Carlson-Fritsch):
+// the set-up BIMOND for data strictly monotone along both axes, the set-up BIMONE for data
+// strictly monotone along at least one axis, and the evaluation BIEVAL of the bicubic
+// Hermite cells that both set-ups prepare.
+//
+// Knot vectors are 1-based (X[1..NX], X[0] unused) and strictly ascending; the callers check
+// the order and that NX, NY <= 32. Grids are BiGrid work grids, of which only the leading
+// NX x NY block is read or written. The set-ups raise a FatalError for data they cannot
+// take; nothing here allocates or keeps state.
+#pragma once
+
+#include "numerics/bigrid.h"
+
+namespace vorn {
+
+// FX, FY and FXY (df/dx, df/dy, d2f/dxdy) at every node for values F strictly monotone
+// along both axes, such that the bicubic Hermite surface is monotone along both axes.
+// At least 4 knots along each axis.
+void BIMOND(const double* X, const double* Y, const BiGrid& F, int NX, int NY, BiGrid& FX,
+            BiGrid& FY, BiGrid& FXY);
+
+// Limits one line of derivatives D(1..N) of one sign, D(k) = D[(k - 1) * INC]: their
+// magnitudes may increase from node k to k + 1 by at most UINC[k] and decrease by at most
+// UDEC[k] (1-based bound vectors, k = 1..N-1); the result gets the sign S (+1 or -1).
+void BIMLIM(double S, double* D, const double* UDEC, const double* UINC, int N, int INC);
+
+// The same results for values F strictly monotone along at least one axis; the surface is
+// monotone along that axis and free along the other. At least 4 knots along each axis.
+void BIMONE(const double* X, const double* Y, const BiGrid& F, int NX, int NY, BiGrid& FX,
+            BiGrid& FY, BiGrid& FXY);
+
+// Limits one line of derivatives D(1..N) that may change sign, D(k) = D[(k - 1) * INC]:
+// from node k to k + 1 the signed value may increase by at most UINC[k] and decrease by
+// at most UDEC[k] (1-based bound vectors, k = 1..N-1).
+void BIMLMS(double* D, const double* UDEC, const double* UINC, int N, int INC);
+
+// Value, gradient GR = (df/dx, df/dy) and Hessian HS row by row (d2f/dx2, d2f/dxdy,
+// d2f/dydx, d2f/dy2) at (x, y) of the bicubic Hermite surface through the node data F,
+// FX, FY, FXY over NX x NY knots (NX, NY >= 2). Outside the grid the end cells continue.
+// On an interior knot line the Hessian is the mean over the cells that meet there.
+void BIEVAL(const double* X, const double* Y, GridView F, int NX, int NY, GridView FX,
+            GridView FY, GridView FXY, double x, double y, double& value, double (&GR)[2],
+            double (&HS)[4]);
+
+// The bicubic of cell (i, j), the rectangle X(i)..X(i+1) by Y(j)..Y(j+1), at (x, y), which
+// need not lie inside the cell.
+void BICELL(int i, int j, const double* X, const double* Y, GridView F, GridView FX,
+            GridView FY, GridView FXY, double x, double y, double& value, double (&GR)[2],
+            double (&HS)[4]);
+
+// The cell along one axis of knots X[1..N] (N >= 2) that BIEVAL evaluates at x: the cell
+// whose lower edge an interior knot is, cell 1 below X(2) (and for NaN), cell N - 1 at or
+// above X(N - 1).
+int cellAlong(const double* X, int N, double x);
+
+// The steps that BIMONE shares with BIMOND.
+namespace bicubic {
+
+// NX, NY >= 4, or the size message.
+void checkSize(int NX, int NY);
+
+// Direction signs, knot spacings and data slopes of one set-up.
+struct Setup {
+  Setup(const double* X, const double* Y, const BiGrid& F, int NX, int NY);
+
+  const BiGrid& F;
+  int NX, NY;
+  double SX, SY;  // +1 or -1: F(2,1) > F(1,1), F(1,2) > F(1,1); equal values give -1
+  double HX[biGridSide], HY[biGridSide];  // HX[i] = X(i+1) - X(i), i = 1..NX-1
+
+  double SLX(int i, int j) const { return (F(i + 1, j) - F(i, j)) / HX[i]; }
+  double SLY(int i, int j) const { return (F(i, j + 1) - F(i, j)) / HY[j]; }
+  // SX * (F(i+1,j) - F(i,j)) > 0 for every column, SY * (F(i,j+1) - F(i,j)) > 0 for
+  // every row: exact tests, so that equal neighbours and NaN fail.
+  bool monotoneAlongX() const;
+  bool monotoneAlongY() const;
+};
+
+// FX by the shape-preserving derivative setting along every column, then FY along every
+// row.
+void setFirstPartials(const double* X, const double* Y, const Setup& s, BiGrid& FX,
+                      BiGrid& FY);
+
+// UDEC[1..NX-1] and UINC[1..NX-1] for column j of FY, from monotonicity along X and the
+// unlimited FX0, for a limiter of the change of limiterSign * FY.
+void boundsFromX(const Setup& s, const BiGrid& FX0, int j, double limiterSign, double* UDEC,
+                 double* UINC);
+
+// Initial FXY: the mean of the per-step differences of FX along Y and of FY along X.
+void initialCrossDerivatives(int NX, int NY, const BiGrid& FX, const BiGrid& FY,
+                             BiGrid& FXY);
+
+// The lower and upper bound on SX * FXY(i, j) from monotonicity along X.
+void crossBoundsFromX(const Setup& s, const BiGrid& FX, const BiGrid& FY, int i, int j,
+                      double& TXLO, double& TXHI);
+
+// T moved into LO <= S * T <= HI, the upper bound tested last.
+double clipCross(double S, double T, double LO, double HI);
+
+}  // namespace bicubic
+
+}  // namespace vorn

@@ -1,0 +1,46 @@
+// What the two input-file readers share: opening a file, reading its lines, converting
+// its integers and reals, and naming the place of a problem in a message line.
+//
+// Numbers are converted by the files' own syntax, checked here character by character,
+// and then by std::from_chars, so the decimal separator is always '.' whatever the
+// locale of the host process.
+#pragma once
+
+#include <fstream>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+// Opens `name` for reading in binary mode. A file that cannot be opened, a folder, or a
+// name holding a NUL character ends with "[VORN] File '<name>' not found.".
+std::ifstream openInputFile(const std::string& name);
+
+// Reads the next line into `line` without its end (LF, or CR LF: one trailing CR is
+// dropped). A last line without LF counts. False, with `line` empty, at the end.
+bool readLine(std::istream& in, std::string& line);
+
+// An integer: an optional sign and at least one decimal digit, nothing else. Empty when
+// the text has any other form. A magnitude beyond long long saturates to the nearest end
+// of its range, so that it still fails every range check of the caller.
+std::optional<long long> parseInteger(std::string_view text);
+
+enum class RealSyntax { ok, invalid, overflow };
+
+// A real: an optional sign, digits with at most one '.', at least one digit, and an
+// optional exponent ('E' or 'e', an optional sign, at least one digit). Nothing else:
+// no spaces, "nan", "inf" or hexadecimal forms. A magnitude too large for a double is
+// `overflow`; one too small gives a zero of the text's sign. `value` is set only on ok.
+RealSyntax parseReal(std::string_view text, double& value);
+
+// " in file '<fileName>' at line <lineNumber>.": the end of a message line about a line
+// of an input file.
+std::string atLine(std::string_view fileName, long long lineNumber);
+
+// `text` in single quotes, for a message line; text longer than 40 characters is cut
+// there and "..." marks the cut.
+std::string quoted(std::string_view text);
+
+}  // namespace vorn

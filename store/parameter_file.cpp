@@ -1,0 +1,59 @@
+// The parameter file "$vornfun.par": line 1 names the data file, lines 2 to 6 are the
+// kind lines 1 to 5, each a list of function numbers separated by single spaces. Later
+// lines are ignored.
+#include <algorithm>
+
+#include "core/messages.h"
+#include "store/input_files.h"
+#include "store/input_syntax.h"
+
+namespace vorn {
+namespace {
+
+// Every line is read as text of at most this many characters; the rest is skipped.
+constexpr std::size_t maxLineLength = 255;
+
+std::string_view cutLine(std::string_view line) { return line.substr(0, maxLineLength); }
+
+// Kind line `kind` (1..5) is line kind + 1 of the file.
+void readKindLine(FunctionStore& store, int kind, std::string_view text) {
+  const long long lineNumber = kind + 1;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view token = text.substr(0, space);
+    const std::optional<long long> n = parseInteger(token);
+    if (!n)
+      fatal("[VORN] Invalid function number " + quoted(token) +
+            atLine(parameterFileName, lineNumber));
+    if (*n < 1 || *n > maxFunctions)
+      fatal("[VORN] Function number " + quoted(token) + " is outside 1 to " +
+            formatInt(maxFunctions) + atLine(parameterFileName, lineNumber));
+    store.inList[kind][*n] = 1;
+    store.listed[*n] = 1;
+    store.listUsed[kind] = 1;
+    // The token and the one space after it; a single trailing space leaves nothing.
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+  }
+}
+
+}  // namespace
+
+void readParameters(FunctionStore& store, std::istream& in) {
+  std::string line;
+  readLine(in, line);  // an empty file gives an empty name
+  store.dataFileName = cutLine(line);
+  std::fill(std::begin(store.listed), std::end(store.listed), 0);
+  for (auto& kindList : store.inList) std::fill(std::begin(kindList), std::end(kindList), 0);
+  std::fill(std::begin(store.listUsed), std::end(store.listUsed), 0);
+  for (int kind = 1; kind <= kindLines; ++kind) {
+    readLine(in, line);  // a line missing at the end reads as empty
+    readKindLine(store, kind, cutLine(line));
+  }
+}
+
+void readParameterFile(FunctionStore& store) {
+  std::ifstream in = openInputFile(parameterFileName);
+  readParameters(store, in);
+}
+
+}  // namespace vorn

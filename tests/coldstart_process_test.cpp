@@ -1,0 +1,139 @@
+// The coldstart through the built library in a child process: the exact bytes written to
+// standard output and the exit status, for every message that ends the coldstart and for
+// coldstarts that complete without a method preparation.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace vorn::test {
+namespace {
+
+const std::string banner = "[VORN] Coldstarting Vorn Extrinsic Functions Package...\r\n";
+const std::string block = "parameter fun_data_(*,fun_s_,*) /\n";
+
+// The records of function n with the X knots xs, the Y knots ys (none: one-dimensional)
+// and the values i + j in grid order.
+std::string records(int n, const std::vector<double>& xs, const std::vector<double>& ys = {}) {
+  const std::string f = std::to_string(n) + ".";
+  std::string text;
+  for (std::size_t i = 0; i < xs.size(); ++i)
+    text += f + std::to_string(i) + ".X " + std::to_string(xs[i]) + "\n";
+  for (std::size_t j = 0; j < ys.size(); ++j)
+    text += f + std::to_string(j) + ".Y " + std::to_string(ys[j]) + "\n";
+  const std::size_t ny = ys.empty() ? 1 : ys.size();
+  for (std::size_t k = 0; k < xs.size() * ny; ++k)
+    text += f + std::to_string(k) + ".F " + std::to_string(k / ny + k % ny) + "\n";
+  return text;
+}
+
+// The same text with CR LF line ends.
+std::string crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+std::vector<double> range(int count, double start, double step) {
+  std::vector<double> knots;
+  for (int i = 0; i < count; ++i) knots.push_back(start + i * step);
+  return knots;
+}
+
+struct ProcessCase {
+  const char* name;
+  std::optional<std::string> parameters;  // "$vornfun.par"; none: no such file
+  std::optional<std::string> data;        // "d.gms"; none: no such file
+  std::string out;                         // after the banner
+  int status;
+};
+
+TEST(ColdstartProcess, TableOfCases) {
+  const std::string at = " in file 'd.gms' at line 2.\r\n";
+  const ProcessCase cases[] = {
+      // Coldstarts that complete.
+      {"one-line parameter file: every record skipped", "d.gms", block + "1.0.X 1\n1.0.F 1\n/;\n",
+       "", 0},
+      {"1-D function on kind line 2", "d.gms\n\n3\n", block + records(3, {0, 1}) + "/;\n",
+       "Oops, unknown format detected for iFun = 3.\r\n", 0},
+      {"CR LF files, unknown formats in ascending order", "d.gms\r\n\r\n5 3\r\n9\r\n",
+       crlf(block + records(5, {0, 1}) + records(9, {0, 1}, {0, 1}) + records(3, {0}) + "/;\n"),
+       "Oops, unknown format detected for iFun = 3.\r\n"
+       "Oops, unknown format detected for iFun = 5.\r\n"
+       "Oops, unknown format detected for iFun = 9.\r\n",
+       0},
+      // Missing files.
+      {"no parameter file", std::nullopt, std::nullopt, "[VORN] File '$vornfun.par' not found.\r\n",
+       1},
+      {"no data file", "d.gms\n1\n", std::nullopt, "[VORN] File 'd.gms' not found.\r\n", 1},
+      {"data file name names a folder", ".\n1\n", std::nullopt, "[VORN] File '.' not found.\r\n", 1},
+      // The parameter file.
+      {"kind line token with a comma", "d.gms\n1,2\n", block,
+       "[VORN] Invalid function number '1,2' in file '$vornfun.par' at line 2.\r\n", 1},
+      {"kind line with a leading space", "d.gms\n\n 1\n", block,
+       "[VORN] Invalid function number '' in file '$vornfun.par' at line 3.\r\n", 1},
+      {"kind line number above 64", "d.gms\n\n\n65\n", block,
+       "[VORN] Function number '65' is outside 1 to 64 in file '$vornfun.par' at line 4.\r\n", 1},
+      // The data file, in the order of its checks.
+      {"empty record", "d.gms\n1\n", block + "\n", "[VORN] Empty record" + at, 1},
+      {"no '.' after the function number", "d.gms\n1\n", block + "1 0 X 1\n",
+       "[VORN] Missing '.' after the function number" + at, 1},
+      {"unconvertible function number, even unlisted", "d.gms\n1\n", block + "x1.0.X 1\n",
+       "[VORN] Invalid function number 'x1'" + at, 1},
+      {"function number above 64, even unlisted", "d.gms\n1\n", block + "65.0.X 1\n",
+       "[VORN] Maximum number of functions is 64.\r\n", 1},
+      {"function number overflowing", "d.gms\n1\n", block + "99999999999.0.X 1\n",
+       "[VORN] Maximum number of functions is 64.\r\n", 1},
+      {"no '.' after the knot index", "d.gms\n1\n", block + "1.0X 1\n",
+       "[VORN] Missing '.' after the knot index" + at, 1},
+      {"unconvertible knot index", "d.gms\n1\n", block + "1.a.X 1\n",
+       "[VORN] Invalid knot index 'a'" + at, 1},
+      {"knot index above 1023", "d.gms\n1\n", block + "1.1024.X 1\n",
+       "[VORN] Maximum number of knots is 1024.\r\n", 1},
+      {"negative knot index", "d.gms\n1\n", block + "1.-1.X 1\n",
+       "[VORN] Negative knot index '-1'" + at, 1},
+      {"missing value", "d.gms\n1\n", block + "1.0.X\n", "[VORN] Missing value" + at, 1},
+      {"value not a number", "d.gms\n1\n", block + "1.0.X nan\n",
+       "[VORN] Invalid value 'nan'" + at, 1},
+      {"value with a comma", "d.gms\n1\n", block + "1.0.X 1,5\n",
+       "[VORN] Invalid value '1,5'" + at, 1},
+      {"value overflowing a double", "d.gms\n1\n", block + "1.0.X 1e999\n",
+       "[VORN] Value '1e999' is out of range" + at, 1},
+      {"lower-case code", "d.gms\n1\n", block + "1.0.x 1\n",
+       "[VORN] Oops, invalid record code 'x' found in input file.\r\n", 1},
+      {"repeated knot index", "d.gms\n1\n", block + "1.0.X 1\n1.0.X 2\n",
+       "[VORN] Repeated knot index 0 for the X records of function 1 in file 'd.gms' at line "
+       "3.\r\n",
+       1},
+      {"gap in the knot indices", "d.gms\n1\n", block + "1.0.F 1\n1.2.F 1\n1.0.X 1\n/;\n",
+       "[VORN] Missing knot index 1 for the F records of function 1 in file 'd.gms'.\r\n", 1},
+      {"values without X knots", "d.gms\n1\n", block + "1.0.F 1\n/;\n",
+       "[VORN] Function 1 has F records but no X records in file 'd.gms'.\r\n", 1},
+      // The shared checks of the coldstart, which come before any check of a method.
+      {"PCSX knots 0, 1, 1, 2", "d.gms\n1\n", block + records(1, {0, 1, 1, 2}) + "/;\n",
+       "[VORN] X-knots are not stricly ascending for function 1 at X=  1.00000000000000E+0000\r\n",
+       1},
+      {"PCSXYG Y knots 0, 1, 1, 2", "d.gms\n\n2\n",
+       block + records(2, range(4, 0, 1), {0, 1, 1, 2}) + "/;\n",
+       "[VORN] Y-knots are not stricly ascending for function 2 at Y=  1.00000000000000E+0000\r\n",
+       1},
+      {"PCHXYG with 33 X knots out of order", "d.gms\n\n\n\n4\n",
+       block + records(4, range(33, 33, -1), range(4, 0, 1)) + "/;\n",
+       "[VORN] Maximum number of knots is 32 along X- and 32 along Y-axes.\r\n", 1},
+  };
+  for (const ProcessCase& c : cases) {
+    TempDir dir;
+    if (c.parameters) dir.write("$vornfun.par", *c.parameters);
+    if (c.data) dir.write("d.gms", *c.data);
+    const ProcessResult result = runProbe(dir.str());
+    EXPECT_EQ(result.out, banner + c.out) << c.name;
+    EXPECT_EQ(result.exitStatus, c.status) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vorn::test

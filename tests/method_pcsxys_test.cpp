@@ -1,0 +1,161 @@
+// Method PCSXYS on a hand-filled function store: the checks and messages of the
+// preparation, and the evaluation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/messages.h"
+#include "store/function_store.h"
+#include "store/methods.h"
+
+namespace vorn {
+namespace {
+
+constexpr int fun = 5;
+
+void setList(std::unique_ptr<TvalueList>& list, const std::vector<double>& values) {
+  list = newList();
+  list->count = static_cast<std::uint16_t>(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) list->values[i + 1] = values[i];
+}
+
+// The cubic 1 + x - 2y + x^2 y - 0.5 x y^2 + y^3, which every nodal fit reproduces.
+double cubic(double x, double y) { return 1 + x - 2 * y + x * x * y - 0.5 * x * y * y + y * y * y; }
+
+struct Scattered {
+  std::vector<double> x, y, f;
+};
+
+Scattered randomScattered(int n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  Scattered s;
+  for (int k = 0; k < n; ++k) {
+    s.x.push_back(u(gen));
+    s.y.push_back(u(gen));
+    s.f.push_back(cubic(s.x.back(), s.y.back()));
+  }
+  return s;
+}
+
+void fill(FunctionStore& store, const Scattered& s) {
+  setList(store.xKnots[fun], s.x);
+  setList(store.yKnots[fun], s.y);
+  setList(store.fValues[fun], s.f);
+}
+
+// The message line of the fatal error that the call raises ("" when it raises none).
+template <class Fn>
+std::string fatalLine(Fn call) {
+  try {
+    call();
+  } catch (const FatalError& error) {
+    return error.line();
+  }
+  return "";
+}
+
+std::string prepareFailure(const Scattered& s) {
+  FunctionStore store;
+  fill(store, s);
+  return fatalLine([&] { preparePCSXYS(store, fun); });
+}
+
+TEST(MethodPcsxysPrepare, RefusesListsShorterThanTenOrThanTheXList) {
+  const std::string tooFew = "[VORN] Minimum number of knots is 10 for XY-scattered data.";
+  struct Case {
+    std::size_t nx, ny, nf;
+    std::string line;
+  };
+  const Case cases[] = {
+      {9, 10, 10, tooFew},
+      {10, 9, 10, tooFew},
+      {10, 10, 9, tooFew},
+      {10, 0, 10, tooFew},
+      {12, 9, 12, tooFew},  // the minimum is checked first
+      {12, 11, 12, "[VORN] XY-scattered function 5 has 12 X values but only 11 Y or F values."},
+      {12, 12, 10, "[VORN] XY-scattered function 5 has 12 X values but only 10 Y or F values."},
+  };
+  const Scattered full = randomScattered(12, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.nx << " " << c.ny << " " << c.nf);
+    Scattered s = full;
+    s.x.resize(c.nx);
+    s.y.resize(c.ny);
+    s.f.resize(c.nf);
+    EXPECT_EQ(prepareFailure(s), c.line);
+  }
+  // Longer Y or F lists are accepted: the set-up uses the first nx entries.
+  Scattered longer = full;
+  longer.x.resize(10);
+  EXPECT_EQ(prepareFailure(longer), "");
+}
+
+TEST(MethodPcsxysPrepare, SetUpFailuresEndWithTheirReason) {
+  const std::string prefix = "[VORN] Interpolation with scattered data failed during initialization. ";
+  Scattered duplicate = randomScattered(20, 2);
+  duplicate.x[13] = duplicate.x[4];
+  duplicate.y[13] = duplicate.y[4];
+  EXPECT_EQ(prepareFailure(duplicate), prefix + "Duplicate nodes were encountered.");
+
+  Scattered line = randomScattered(20, 3);
+  for (std::size_t k = 0; k < line.x.size(); ++k) line.y[k] = 0.25 - 0.5 * line.x[k];
+  EXPECT_EQ(prepareFailure(line), prefix + "All nodes are collinear.");
+
+  Scattered horizontal = randomScattered(20, 4);
+  for (double& y : horizontal.y) y = 1.5;
+  EXPECT_EQ(prepareFailure(horizontal), prefix + "All nodes are collinear.");
+}
+
+TEST(MethodPcsxys, CellGridSideAndEvaluation) {
+  struct Case {
+    int n, NR;
+  };
+  for (const Case c : {Case{10, 1}, Case{146, 6}, Case{147, 7}, Case{1024, 18}}) {
+    SCOPED_TRACE(c.n);
+    const Scattered s = randomScattered(c.n, 10 + c.n);
+    FunctionStore store;
+    fill(store, s);
+    preparePCSXYS(store, fun);
+    ASSERT_TRUE(store.shepard[fun]);
+    EXPECT_EQ(store.shepard[fun]->NR, c.NR);
+
+    EvalResult out;
+    // At a node, the node's value.
+    evalPCSXYS(store, fun, s.x[3], s.y[3], out);
+    EXPECT_EQ(out.value, s.f[3]);
+    if (c.n < 146) continue;  // ten random nodes need not give undamped cubic fits
+    std::mt19937 gen(c.n);
+    std::uniform_real_distribution<double> u(0.1, 0.9);
+    for (int t = 0; t < 50; ++t) {
+      const double x = u(gen), y = u(gen);
+      evalPCSXYS(store, fun, x, y, out);
+      EXPECT_NEAR(out.value, cubic(x, y), 1e-10);
+      EXPECT_NEAR(out.grad[0], 1 + 2 * x * y - 0.5 * y * y, 1e-9);
+      EXPECT_NEAR(out.grad[1], -2 + x * x - x * y + 3 * y * y, 1e-9);
+      EXPECT_NEAR(out.hess[0], 2 * y, 1e-8);
+      EXPECT_NEAR(out.hess[1], 2 * x - y, 1e-8);
+      EXPECT_EQ(out.hess[2], out.hess[1]);
+      EXPECT_NEAR(out.hess[3], -x + 6 * y, 1e-8);
+    }
+  }
+}
+
+TEST(MethodPcsxys, EvaluationOutsideEveryRadiusIsFatal) {
+  FunctionStore store;
+  fill(store, randomScattered(40, 5));
+  preparePCSXYS(store, fun);
+  const std::string line =
+      "[VORN] Interpolation with XY-scattered data failed during evaluation. Argument is not "
+      "within the radius for any node.";
+  for (const auto& [x, y] : {std::pair{5.0, 0.5}, std::pair{0.5, -1e12}}) {
+    EvalResult out;
+    EXPECT_EQ(fatalLine([&] { evalPCSXYS(store, fun, x, y, out); }), line) << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,279 @@
+// The PCSX and PCSXYG methods on a function store filled by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/messages.h"
+#include "numerics/cspline.h"
+#include "store/function_store.h"
+#include "store/methods.h"
+
+namespace vorn {
+namespace {
+
+void setList(std::unique_ptr<TvalueList>& list, const std::vector<double>& entries) {
+  if (entries.empty()) return;  // no records: the list stays absent
+  list = newList();
+  for (double entry : entries) list->values[++list->count] = entry;
+}
+
+std::vector<double> ascending(int count) {
+  std::vector<double> knots;
+  for (int i = 0; i < count; ++i) knots.push_back(i * 1.5 - 2);
+  return knots;
+}
+
+std::vector<double> descending(int count) {
+  std::vector<double> knots = ascending(count);
+  return {knots.rbegin(), knots.rend()};
+}
+
+// The fatal line of a preparation, or "" when it succeeds.
+std::string refusal(void (*prepare)(FunctionStore&, int), FunctionStore& store, int n) {
+  try {
+    prepare(store, n);
+  } catch (const FatalError& error) {
+    return error.line();
+  }
+  return "";
+}
+
+// PCSX -------------------------------------------------------------------------------
+
+constexpr int fun1 = 5;
+
+TEST(MethodSplinePCSX, ReproducesAQuadraticAndIgnoresExtraValues) {
+  FunctionStore store;
+  setList(store.xKnots[fun1], {0, 1, 2, 4, 7});
+  setList(store.fValues[fun1], {0, 1, 4, 16, 49, 1e6, -1e6});  // two values too many
+  preparePCSX(store, fun1);
+
+  ASSERT_TRUE(store.coefA[fun1]);
+  EXPECT_EQ(store.coefA[fun1]->count, 0);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(store.coefA[fun1]->values[i], 2.0) << i;
+  EXPECT_EQ(store.coefA[fun1]->values[6], 0.0);
+
+  for (double x : {-4.0, 0.0, 0.3, 2.0, 3.0, 6.5, 7.0, 12.0}) {
+    EvalResult out;
+    evalPCSX(store, fun1, x, 123.0, out);
+    EXPECT_NEAR(out.value, x * x, 1e-12 * (1 + x * x)) << x;
+    EXPECT_NEAR(out.grad[0], 2 * x, 1e-12 * (1 + std::fabs(x))) << x;
+    EXPECT_NEAR(out.hess[0], 2.0, 1e-12) << x;
+  }
+}
+
+TEST(MethodSplinePCSX, KnotsGiveTheTabulatedValues) {
+  FunctionStore store;
+  const std::vector<double> knots = {-3, -1, 0.2, 0.5, 4};
+  const std::vector<double> values = {2, -7, 0.1, 3, 3};
+  setList(store.xKnots[fun1], knots);
+  setList(store.fValues[fun1], values);
+  preparePCSX(store, fun1);
+  for (std::size_t i = 0; i < knots.size(); ++i) {
+    EvalResult out;
+    evalPCSX(store, fun1, knots[i], 0.0, out);
+    EXPECT_EQ(out.value, values[i]) << i;
+  }
+}
+
+struct Refusal1D {
+  std::vector<double> knots;
+  int values;
+  const char* line;
+};
+
+TEST(MethodSplinePCSX, RefusesUnusableData) {
+  const Refusal1D cases[] = {
+      {{0, 1, 1, 2},
+       4,
+       "[VORN] X-knots are not stricly ascending for function 5 at X=  1.00000000000000E+0000"},
+      // The order check comes before the knot count.
+      {{1, 0},
+       2,
+       "[VORN] X-knots are not stricly ascending for function 5 at X=  1.00000000000000E+0000"},
+      {{0, 1}, 2, "[VORN] Cubic spline needs at least 3 knots for function 5."},
+      {{0}, 1, "[VORN] Cubic spline needs at least 3 knots for function 5."},
+      {{}, 3, "[VORN] Cubic spline needs at least 3 knots for function 5."},
+      {{0, 1, 2, 3}, 3, "[VORN] Cubic spline needs 4 values for function 5, found 3."},
+      {{0, 1, 2}, 3, ""},
+  };
+  for (const Refusal1D& c : cases) {
+    FunctionStore store;
+    setList(store.xKnots[fun1], c.knots);
+    setList(store.fValues[fun1], std::vector<double>(c.values, 1.0));
+    EXPECT_EQ(refusal(preparePCSX, store, fun1), c.line) << c.knots.size() << " knots";
+  }
+}
+
+// PCSXYG -----------------------------------------------------------------------------
+
+constexpr int fun2 = 9;
+
+struct GridFunction {
+  std::vector<double> x;
+  std::vector<double> y;
+  std::vector<double> values;  // grid order: Y fastest
+};
+
+template <typename F>
+GridFunction sampled(std::vector<double> x, std::vector<double> y, F f) {
+  GridFunction g{std::move(x), std::move(y), {}};
+  for (double xi : g.x)
+    for (double yj : g.y) g.values.push_back(f(xi, yj));
+  return g;
+}
+
+void store2D(FunctionStore& store, const GridFunction& g) {
+  setList(store.xKnots[fun2], g.x);
+  setList(store.yKnots[fun2], g.y);
+  setList(store.fValues[fun2], g.values);
+}
+
+TEST(MethodSplinePCSXYG, StoresRowSecondDerivativesInGridOrder) {
+  // Along Y the rows of x * y^2 have the second derivative 2 x.
+  const GridFunction g =
+      sampled({0, 1, 2.5, 4}, {-1, 0, 2, 3, 5}, [](double x, double y) { return x * y * y; });
+  FunctionStore store;
+  store2D(store, g);
+  preparePCSXYG(store, fun2);
+  ASSERT_TRUE(store.coefA[fun2]);
+  EXPECT_EQ(store.coefA[fun2]->count, 0);
+  const int ny = 5;
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 1; j <= ny; ++j)
+      EXPECT_NEAR(store.coefA[fun2]->values[(i - 1) * ny + j], 2 * g.x[i - 1], 1e-12) << i << j;
+}
+
+TEST(MethodSplinePCSXYG, ReproducesTheProductInsideAndOutside) {
+  const GridFunction g =
+      sampled({0, 1, 2.5, 4}, {-1, 0, 2, 3, 5}, [](double x, double y) { return x * y; });
+  FunctionStore store;
+  store2D(store, g);
+  preparePCSXYG(store, fun2);
+  for (const auto& [x, y] : {std::pair{7.0, -3.0}, std::pair{0.5, 4.0}, std::pair{-2.0, 9.0}}) {
+    EvalResult out;
+    evalPCSXYG(store, fun2, x, y, out);
+    EXPECT_NEAR(out.value, x * y, 1e-11) << x << "," << y;
+    EXPECT_NEAR(out.grad[0], y, 1e-11) << x << "," << y;
+    EXPECT_NEAR(out.grad[1], x, 1e-11) << x << "," << y;
+    EXPECT_NEAR(out.hess[0], 0.0, 1e-11);
+    EXPECT_NEAR(out.hess[1], 1.0, 1e-11);
+    EXPECT_NEAR(out.hess[2], 1.0, 1e-11);
+    EXPECT_NEAR(out.hess[3], 0.0, 1e-11);
+  }
+}
+
+GridFunction irregular() {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> value(-5.0, 5.0);
+  return sampled({-3, -1, 0, 0.5, 2, 6}, {0, 0.1, 1, 1.5, 4.2, 4.5, 8, 9},
+                 [&](double, double) { return value(random); });
+}
+
+TEST(MethodSplinePCSXYG, NodesGiveTheTabulatedValues) {
+  const GridFunction g = irregular();
+  FunctionStore store;
+  store2D(store, g);
+  preparePCSXYG(store, fun2);
+  const int ny = static_cast<int>(g.y.size());
+  for (std::size_t i = 0; i < g.x.size(); ++i) {
+    for (std::size_t j = 0; j < g.y.size(); ++j) {
+      EvalResult out;
+      evalPCSXYG(store, fun2, g.x[i], g.y[j], out);
+      EXPECT_EQ(out.value, g.values[i * ny + j]) << i << " " << j;
+      EXPECT_EQ(out.hess[1], out.hess[2]);
+    }
+  }
+}
+
+TEST(MethodSplinePCSXYG, MatchesTheGridEngineOnItsOwnTables) {
+  // The evaluation reads the store's grid-order lists in place; the engine, given the
+  // same data in its 32-wide tables, yields the same numbers bit for bit.
+  GridFunction g = irregular();
+  g.values.push_back(1e9);  // a value beyond the grid is ignored
+  FunctionStore store;
+  store2D(store, g);
+  preparePCSXYG(store, fun2);
+
+  const int m = static_cast<int>(g.x.size());
+  const int n = static_cast<int>(g.y.size());
+  std::vector<double> x1(g.x), x2(g.y);
+  x1.insert(x1.begin(), 0.0);
+  x2.insert(x2.begin(), 0.0);
+  std::vector<double> table(splineGridWidth * splineGridWidth, std::nan(""));
+  std::vector<double> second(table);
+  for (int j = 1; j <= m; ++j)
+    for (int k = 1; k <= n; ++k)
+      table[(j - 1) * splineGridWidth + (k - 1)] = g.values[(j - 1) * n + (k - 1)];
+  SplineGridSetup(x1.data(), x2.data(), table.data(), m, n, second.data());
+
+  for (const auto& [x, y] : {std::pair{-2.0, 0.05}, std::pair{0.3, 3.3}, std::pair{7.0, -1.0}}) {
+    EvalResult out;
+    evalPCSXYG(store, fun2, x, y, out);
+    double value = 0;
+    double gradient[3] = {};
+    double hessian[5] = {};
+    SplineGridEval(x1.data(), x2.data(), table.data(), second.data(), m, n, x, y, value, gradient,
+                   hessian);
+    EXPECT_EQ(out.value, value);
+    EXPECT_EQ(out.grad[0], gradient[1]);
+    EXPECT_EQ(out.grad[1], gradient[2]);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(out.hess[k], hessian[k + 1]) << k;
+  }
+}
+
+struct Refusal2D {
+  std::vector<double> x;
+  std::vector<double> y;
+  int values;
+  const char* line;
+};
+
+TEST(MethodSplinePCSXYG, RefusesUnusableData) {
+  const char* gridSize = "[VORN] Maximum number of knots is 32 along X- and 32 along Y-axes.";
+  const char* fewKnots =
+      "[VORN] Cubic spline needs at least 3 knots along each axis for function 9.";
+  const Refusal2D cases[] = {
+      // The grid size comes first, even with both axes out of order.
+      {descending(33), descending(3), 99, gridSize},
+      {descending(3), descending(33), 99, gridSize},
+      // Then the X knots, then the Y knots.
+      {{0, 2, 1},
+       {0, 0, 1},
+       9,
+       "[VORN] X-knots are not stricly ascending for function 9 at X=  2.00000000000000E+0000"},
+      {{0, 1, 2},
+       {0, 1, 1},
+       9,
+       "[VORN] Y-knots are not stricly ascending for function 9 at Y=  1.00000000000000E+0000"},
+      {{1, 0},
+       {0, 1},
+       4,
+       "[VORN] X-knots are not stricly ascending for function 9 at X=  1.00000000000000E+0000"},
+      // Then the knot counts.
+      {{0, 1}, {0, 1, 2}, 6, fewKnots},
+      {{0, 1, 2}, {0, 1}, 6, fewKnots},
+      {{}, {0, 1, 2}, 3, fewKnots},
+      // Then the values.
+      {{0, 1, 2},
+       {0, 1, 2, 3},
+       11,
+       "[VORN] Cubic spline needs 12 values for the 3 by 4 grid of function 9, found 11."},
+      {ascending(32), ascending(32), 1024, ""},
+  };
+  for (const Refusal2D& c : cases) {
+    FunctionStore store;
+    setList(store.xKnots[fun2], c.x);
+    setList(store.yKnots[fun2], c.y);
+    setList(store.fValues[fun2], std::vector<double>(c.values, 1.0));
+    EXPECT_EQ(refusal(preparePCSXYG, store, fun2), c.line) << c.x.size() << " x " << c.y.size();
+  }
+}
+
+}  // namespace
+}  // namespace vorn

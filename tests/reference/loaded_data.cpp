@@ -1,0 +1,83 @@
+#include "tests/reference/loaded_data.h"
+
+#include <filesystem>
+
+#include "core/messages.h"
+#include "store/coldstart.h"
+
+namespace vorn::reference {
+namespace {
+
+// Switches the current folder for its lifetime: the coldstart reads its files from there.
+class FolderSwitch {
+ public:
+  explicit FolderSwitch(const std::filesystem::path& to)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(to);
+  }
+  ~FolderSwitch() { std::filesystem::current_path(previous_); }
+  FolderSwitch(const FolderSwitch&) = delete;
+  FolderSwitch& operator=(const FolderSwitch&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+std::int32_t VORN_CALL refuse(std::int32_t, std::int32_t, const char*, void*) { return -1; }
+
+}  // namespace
+
+InterpolationFn exportOf(const LoadedLibrary& library, Method method) {
+  switch (method) {
+    case Method::PCSX: return library.pcsx;
+    case Method::PCSXYS: return library.pcsxys;
+    case Method::PCSXYG: return library.pcsxyg;
+    case Method::PCHX: return library.pchx;
+    case Method::PCHXYG: return library.pchxyg;
+    case Method::none: break;
+  }
+  return nullptr;
+}
+
+std::int32_t callExport(const LoadedLibrary& library, Method method, int n, double x, double y,
+                        int mode, EvalResult& out) {
+  const int dims = methodDef(method).dims;
+  const double args[3] = {x, dims == 2 ? y : static_cast<double>(n), static_cast<double>(n)};
+  double grad[3] = {};
+  double hess[9] = {};
+  const std::int32_t result = exportOf(library, method)(
+      nullptr, mode, dims + 1, args, &out.value, grad, hess, &refuse, nullptr);
+  if (mode > 0)
+    for (int k = 0; k < dims; ++k) out.grad[k] = grad[k];
+  if (mode > 1) {
+    if (dims == 1) {
+      out.hess[0] = hess[0];
+    } else {
+      out.hess[0] = hess[0];
+      out.hess[1] = hess[1];
+      out.hess[2] = hess[3];
+      out.hess[3] = hess[4];
+    }
+  }
+  return result;
+}
+
+void* createInstanceIn(const LoadedLibrary& library, const test::TempDir& folder) {
+  const FolderSwitch inFolder(folder.path());
+  void* instance = nullptr;
+  library.xcreate(&instance);
+  return instance;
+}
+
+LoadedData::LoadedData(const LoadedLibrary& library, const DataSet& set)
+    : library_(library), store_(std::make_unique<FunctionStore>()) {
+  set.writeTo(dir_);
+  instance_ = createInstanceIn(library_, dir_);
+  const FolderSwitch inFolder(dir_.path());
+  const LineCapture quiet;  // the banner
+  coldstart(*store_);
+}
+
+LoadedData::~LoadedData() { library_.xfree(&instance_); }
+
+}  // namespace vorn::reference

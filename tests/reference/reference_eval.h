@@ -1,0 +1,31 @@
+// The step-by-step evaluation of each method, kept as the yardstick for the library's own
+// evaluations. Every call does what the method's description lays out, and nothing
+// cleverer: it copies the function's knots, values and prepared data out of the store into
+// local work lists and work grids, finds the piece or cell by a linear scan where the
+// method scans, fits the splines along the first coordinate afresh, and calls the
+// engines' operations (SplineEval, SplineGridEval, PCHCELL, BICELL, CS2HES).
+//
+// The store must hold function n prepared by the method named; nothing is checked.
+#pragma once
+
+#include "store/function_store.h"
+#include "store/methods.h"
+
+namespace vorn::reference {
+
+void stepByStepPCSX(const FunctionStore& store, int n, double x, EvalResult& out);
+void stepByStepPCSXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out);
+void stepByStepPCHX(const FunctionStore& store, int n, double x, EvalResult& out);
+void stepByStepPCHXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out);
+
+// The cubic Shepard evaluation reads the store in place, as the method does. Returns the
+// evaluation's code IER: 0, or 2 for a point within no node's radius of influence (where
+// the export would end the process); `out` is filled only for 0.
+int stepByStepPCSXYS(const FunctionStore& store, int n, double x, double y, EvalResult& out);
+
+// Dispatches on the method; y is ignored in one dimension. Returns the IER of PCSXYS, 0
+// for the other methods.
+int evaluate(Method method, const FunctionStore& store, int n, double x, double y,
+             EvalResult& out);
+
+}  // namespace vorn::reference

@@ -1,0 +1,31 @@
+// PCHX step by step: the knots, the values and the derivatives copied into three local
+// work lists, the piece found by a scan upward from the first piece, PCHCELL on it, and on
+// an interior knot the mean of the second derivatives of the pieces on both sides.
+#include "numerics/pchmono.h"
+#include "tests/reference/reference_eval.h"
+
+namespace vorn::reference {
+
+void stepByStepPCHX(const FunctionStore& store, int n, double x, EvalResult& out) {
+  const int nx = store.xKnots[n]->count;
+  double X[listCapacity + 1];
+  double F[listCapacity + 1];
+  double D[listCapacity + 1];
+  for (int i = 1; i <= nx; ++i) {
+    X[i] = store.xKnots[n]->values[i];
+    F[i] = store.fValues[n]->values[i];
+    D[i] = store.coefA[n]->values[i];
+  }
+
+  int k = 1;
+  while (k < nx - 1 && x >= X[k + 1]) ++k;
+  PCHCELL(X[k], X[k + 1], F[k], F[k + 1], D[k], D[k + 1], x, out.value, out.grad[0],
+          out.hess[0]);
+  if (k > 1 && x == X[k]) {
+    double value, slope, curvature;
+    PCHCELL(X[k - 1], X[k], F[k - 1], F[k], D[k - 1], D[k], x, value, slope, curvature);
+    out.hess[0] = (out.hess[0] + curvature) / 2;
+  }
+}
+
+}  // namespace vorn::reference

@@ -1,0 +1,21 @@
+// PCSX step by step: the knots, the values and the second derivatives copied into three
+// local work lists, then SplineEval on the copies.
+#include "numerics/cspline.h"
+#include "tests/reference/reference_eval.h"
+
+namespace vorn::reference {
+
+void stepByStepPCSX(const FunctionStore& store, int n, double x, EvalResult& out) {
+  const int nx = store.xKnots[n]->count;
+  double XA[listCapacity + 1];
+  double YA[listCapacity + 1];
+  double M[listCapacity + 1];
+  for (int i = 1; i <= nx; ++i) {
+    XA[i] = store.xKnots[n]->values[i];
+    YA[i] = store.fValues[n]->values[i];
+    M[i] = store.coefA[n]->values[i];
+  }
+  SplineEval(XA, YA, M, nx, x, out.value, out.grad[0], out.hess[0]);
+}
+
+}  // namespace vorn::reference

@@ -1,0 +1,37 @@
+// PCSXYG step by step: the knots copied into two local work lists, two work grids obtained
+// for the call and filled from the values and the row splines' second derivatives in grid
+// order, then SplineGridEval, which fits the three splines along X afresh.
+#include <memory>
+
+#include "numerics/bigrid.h"
+#include "numerics/cspline.h"
+#include "tests/reference/reference_eval.h"
+
+namespace vorn::reference {
+
+void stepByStepPCSXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out) {
+  const int nx = store.xKnots[n]->count;
+  const int ny = store.yKnots[n]->count;
+  double U[listCapacity + 1];
+  double V[listCapacity + 1];
+  for (int i = 1; i <= nx; ++i) U[i] = store.xKnots[n]->values[i];
+  for (int j = 1; j <= ny; ++j) V[j] = store.yKnots[n]->values[j];
+
+  // A work grid has the layout of the engine's tables: rows of 32 along Y.
+  static_assert(biGridSide == splineGridWidth);
+  const std::unique_ptr<BiGrid> YA(new BiGrid);
+  const std::unique_ptr<BiGrid> Y2A(new BiGrid);
+  for (int i = 1; i <= nx; ++i) {
+    for (int j = 1; j <= ny; ++j) {
+      (*YA)(i, j) = store.fValues[n]->values[(i - 1) * ny + j];
+      (*Y2A)(i, j) = store.coefA[n]->values[(i - 1) * ny + j];
+    }
+  }
+  double gradient[2 + 1];
+  double hessian[4 + 1];
+  SplineGridEval(U, V, YA->v, Y2A->v, nx, ny, x, y, out.value, gradient, hessian);
+  for (int k = 0; k < 2; ++k) out.grad[k] = gradient[k + 1];
+  for (int k = 0; k < 4; ++k) out.hess[k] = hessian[k + 1];
+}
+
+}  // namespace vorn::reference

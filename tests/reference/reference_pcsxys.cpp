@@ -1,0 +1,26 @@
+// PCSXYS as the method lays it out: CS2HES on the nodes and the prepared record in place,
+// the mixed partial copied into both off-diagonal places.
+#include "numerics/toms790.h"
+#include "tests/reference/reference_eval.h"
+
+namespace vorn::reference {
+
+int stepByStepPCSXYS(const FunctionStore& store, int n, double x, double y, EvalResult& out) {
+  const TshepardRec& rec = *store.shepard[n];
+  double C, CX, CY, CXX, CXY, CYY;
+  int IER = 0;
+  CS2HES(x, y, store.xKnots[n]->count, store.xKnots[n]->values, store.yKnots[n]->values,
+         store.fValues[n]->values, rec.NR, rec.LCELL, rec.LNEXT, rec.XMIN, rec.YMIN, rec.DX,
+         rec.DY, rec.RMAX, rec.RW, rec.A, C, CX, CY, CXX, CXY, CYY, IER);
+  if (IER != 0) return IER;
+  out.value = C;
+  out.grad[0] = CX;
+  out.grad[1] = CY;
+  out.hess[0] = CXX;
+  out.hess[1] = CXY;
+  out.hess[2] = CXY;
+  out.hess[3] = CYY;
+  return 0;
+}
+
+}  // namespace vorn::reference

@@ -1,0 +1,567 @@
+// The modeller's tool `vorn` as a modeller runs it: `check`, `eval` and `plot` on the
+// shipped examples and on broken copies, their output, messages and exit status.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/boundary.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace vorn::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string banner = "[VORN] Coldstarting Vorn Extrinsic Functions Package...\r\n";
+
+std::string example(const std::string& name) {
+  return std::string(VORN_SOURCE_DIR) + "/examples/" + name;
+}
+
+ProcessResult runTool(const std::vector<std::string>& args, const std::string& cwd = ".") {
+  return runProcess(toolPath(), args, cwd);
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  std::string word;
+  while (in >> word) out.push_back(word);
+  return out;
+}
+
+std::string general(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", v);
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------
+// The examples' own records, read here without the library: function -> code -> values.
+
+using Records = std::map<int, std::map<char, std::vector<double>>>;
+
+Records readRecords(const std::string& dir) {
+  const std::vector<std::string> parameters = lines(readFile(fs::path(dir) / "$vornfun.par"));
+  Records records;
+  bool inBlock = false;
+  for (const std::string& line : lines(readFile(fs::path(dir) / parameters.at(0)))) {
+    if (line.rfind("parameter fun_data_(*,fun_s_,*) /", 0) == 0) {
+      inBlock = true;
+    } else if (line.rfind("/;", 0) == 0) {
+      inBlock = false;
+    } else if (inBlock) {
+      int n = 0, index = 0;
+      char code = 0;
+      double value = 0;
+      EXPECT_EQ(std::sscanf(line.c_str(), "%d.%d.%c %lf", &n, &index, &code, &value), 4) << line;
+      std::vector<double>& list = records[n][code];
+      list.resize(std::max<std::size_t>(list.size(), index + 1));
+      list[index] = value;
+    }
+  }
+  return records;
+}
+
+std::string rangeText(const std::vector<double>& v) {
+  const auto [low, high] = std::minmax_element(v.begin(), v.end());
+  return general(*low) + " .. " + general(*high);
+}
+
+// ---------------------------------------------------------------------------------------
+// check
+
+struct ExampleCase {
+  const char* folder;
+  std::map<int, std::string> methods;  // by function number
+};
+
+const ExampleCase examples[] = {
+    {"pump", {{1, "PCSX"}, {2, "PCHX"}}},
+    {"efficiency-map", {{1, "PCSXYG"}, {2, "PCHXYG"}}},
+    {"terrain", {{1, "PCSXYS"}}},
+};
+
+TEST(ToolCheck, EveryExampleLoadsWithItsTable) {
+  for (const ExampleCase& c : examples) {
+    SCOPED_TRACE(c.folder);
+    const ProcessResult result = runTool({"check", example(c.folder)});
+    EXPECT_EQ(result.exitStatus, 0);
+    ASSERT_EQ(result.out.rfind(banner, 0), 0u) << result.out;
+    const std::vector<std::string> out = lines(result.out.substr(banner.size()));
+    ASSERT_EQ(out.size(), 1 + c.methods.size()) << result.out;
+    EXPECT_EQ(words(out[0]), (std::vector<std::string>{"fun", "method", "dim", "knots/nodes", "x",
+                                                       "y", "values"}));
+    const Records records = readRecords(example(c.folder));
+    std::size_t row = 1;
+    for (const auto& [n, method] : c.methods) {
+      const auto& r = records.at(n);
+      const bool twoDim = r.count('Y') > 0;
+      const std::size_t nx = r.at('X').size();
+      std::string counts = std::to_string(nx) + " knots";
+      if (method == "PCSXYS") counts = std::to_string(nx) + " nodes";
+      if (method == "PCSXYG" || method == "PCHXYG")
+        counts = std::to_string(nx) + " x " + std::to_string(r.at('Y').size()) + " knots";
+      const std::string expected = std::to_string(n) + " " + method + " " + (twoDim ? "2" : "1") +
+                                   " " + counts + " " + rangeText(r.at('X')) + " " +
+                                   (twoDim ? rangeText(r.at('Y')) : "-") + " " +
+                                   rangeText(r.at('F'));
+      EXPECT_EQ(words(out[row++]), words(expected));
+    }
+  }
+}
+
+// A copy of an example folder that the test may change.
+struct ExampleCopy {
+  TempDir dir;
+  explicit ExampleCopy(const std::string& name) {
+    fs::copy(example(name), dir.path(), fs::copy_options::recursive);
+  }
+  void replace(const std::string& file, const std::string& from, const std::string& to) const {
+    std::string text = readFile(dir.path() / file);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    dir.write(file, text);
+  }
+};
+
+TEST(ToolCheck, KnotsOutOfOrderEndTheLoadWithTheLibrarysMessage) {
+  ExampleCopy copy("pump");
+  copy.replace("pump.gms", "\n1.3.X 90\n", "\n1.3.X 50\n");  // knots 0 30 60 50 ...
+  const ProcessResult result = runTool({"check", copy.dir.str()});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.out, banner +
+                            "[VORN] X-knots are not stricly ascending for function 1 at X= "
+                            " 6.00000000000000E+0001\r\n");
+}
+
+TEST(ToolCheck, FolderWithoutFilesGivesTheLibrarysMessage) {
+  TempDir empty;
+  const ProcessResult result = runTool({"check"}, empty.str());
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.out, banner + "[VORN] File '$vornfun.par' not found.\r\n");
+}
+
+TEST(ToolCheck, UnknownFormatIsListedAsUnprepared) {
+  TempDir dir;
+  dir.write("$vornfun.par", "d.gms\n\n5\n");  // one-dimensional, on the PCSXYG line
+  dir.write("d.gms", "parameter fun_data_(*,fun_s_,*) /\n5.0.X 1\n5.1.X 2\n5.0.F 3\n5.1.F 4\n/;\n");
+  const ProcessResult result = runTool({"check", dir.str()});
+  EXPECT_EQ(result.exitStatus, 0);
+  const std::vector<std::string> out = lines(result.out);
+  ASSERT_EQ(out.size(), 4u) << result.out;
+  EXPECT_EQ(out[1], "Oops, unknown format detected for iFun = 5.");
+  EXPECT_EQ(words(out[3]), words("5 unprepared 1 2 X, 0 Y, 2 F 1 .. 2 - 3 .. 4"));
+}
+
+// ---------------------------------------------------------------------------------------
+// eval: the tool against direct calls of the exports in this process.
+
+struct ExportCase {
+  const char* name;
+  int dims;
+  InterpolationFn LoadedLibrary::*fn;
+};
+
+const ExportCase exportsByName[] = {
+    {"PCSX", 1, &LoadedLibrary::pcsx},     {"PCSXYS", 2, &LoadedLibrary::pcsxys},
+    {"PCSXYG", 2, &LoadedLibrary::pcsxyg}, {"PCHX", 1, &LoadedLibrary::pchx},
+    {"PCHXYG", 2, &LoadedLibrary::pchxyg},
+};
+
+const ExportCase& exportNamed(const std::string& name) {
+  for (const ExportCase& e : exportsByName)
+    if (name == e.name) return e;
+  std::abort();
+}
+
+struct Direct {
+  int status;
+  double value, grad[3], hess[9];
+  CallbackRecorder recorder;
+};
+
+// An instance of the library of this process on the files in `dir`.
+class DirectInstance {
+ public:
+  explicit DirectInstance(const std::string& dir) : previous_(fs::current_path()) {
+    fs::current_path(dir);
+    library().xcreate(&instance_);
+  }
+  ~DirectInstance() {
+    library().xfree(&instance_);
+    fs::current_path(previous_);
+  }
+  Direct call(const std::string& name, double ifun, double x, double y, int mode = 2) const {
+    const ExportCase& e = exportNamed(name);
+    const double args[3] = {x, e.dims == 2 ? y : ifun, ifun};
+    Direct d{};
+    d.status = (library().*e.fn)(nullptr, mode, e.dims + 1, args, &d.value, d.grad, d.hess,
+                                 &CallbackRecorder::callback, &d.recorder);
+    return d;
+  }
+
+ private:
+  fs::path previous_;
+  void* instance_ = nullptr;
+};
+
+// "name value" lines of `vorn eval`, by name.
+std::map<std::string, double> evalOutputs(const std::string& out) {
+  std::map<std::string, double> values;
+  for (const std::string& line : lines(out)) {
+    const std::vector<std::string> w = words(line);
+    EXPECT_EQ(w.size(), 2u) << line;
+    if (w.size() == 2) values[w[0]] = std::strtod(w[1].c_str(), nullptr);
+  }
+  return values;
+}
+
+std::map<std::string, double> expectedOutputs(const Direct& d, int dims) {
+  if (dims == 1) return {{"value", d.value}, {"dx", d.grad[0]}, {"dxx", d.hess[0]}};
+  return {{"value", d.value}, {"dx", d.grad[0]},  {"dy", d.grad[1]}, {"dxx", d.hess[0]},
+          {"dxy", d.hess[1]}, {"dyx", d.hess[3]}, {"dyy", d.hess[4]}};
+}
+
+struct EvalCase {
+  const char* folder;
+  const char* name;
+  int ifun;
+  double x, y;
+};
+
+TEST(ToolEval, AgreesWithDirectCallsOfTheExports) {
+  const EvalCase cases[] = {
+      {"pump", "PCSX", 1, 75, 0},          {"pump", "PCSX", 1, 90, 0},   // between, at a knot
+      {"pump", "PCSX", 1, -20, 0},         {"pump", "PCHX", 2, 300, 0},  // outside
+      {"pump", "PCHX", 2, 120, 0},         {"efficiency-map", "PCSXYG", 1, 175, 1250},
+      {"efficiency-map", "PCSXYG", 1, 450, 900},  // outside the grid
+      {"efficiency-map", "PCHXYG", 2, 200, 1300}, {"efficiency-map", "PCHXYG", 2, 333.3, 1777},
+      {"terrain", "PCSXYS", 1, 500, 400},  {"terrain", "PCSXYS", 1, 120.5, 610.25},
+  };
+  for (const EvalCase& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + " " + c.name + " at " + std::to_string(c.x));
+    const int dims = exportNamed(c.name).dims;
+    std::vector<std::string> args{"eval", c.name, std::to_string(c.ifun), general(c.x)};
+    if (dims == 2) args.push_back(general(c.y));
+    args.insert(args.end(), {"--dir", example(c.folder)});
+    const ProcessResult result = runTool(args);
+    EXPECT_EQ(result.exitStatus, 0) << result.out;
+    const DirectInstance direct(example(c.folder));
+    const Direct d = direct.call(c.name, c.ifun, std::strtod(general(c.x).c_str(), nullptr),
+                                 std::strtod(general(c.y).c_str(), nullptr));
+    ASSERT_EQ(d.status, 0);
+    EXPECT_EQ(evalOutputs(result.out), expectedOutputs(d, dims));
+  }
+}
+
+TEST(ToolEval, DerivativeLevelChoosesTheOutputs) {
+  const std::string dir = example("efficiency-map");
+  const std::vector<std::string> base{"eval", "pchxyg", "2", "250", "1450", "--dir", dir};
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"0", {"value"}},
+      {"1", {"value", "dx", "dy"}},
+      {"2", {"value", "dx", "dy", "dxx", "dxy", "dyx", "dyy"}},
+  };
+  for (const auto& [mode, names] : cases) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), {"--mode", mode});
+    const ProcessResult result = runTool(args);
+    EXPECT_EQ(result.exitStatus, 0);
+    std::vector<std::string> printed;
+    for (const std::string& line : lines(result.out)) printed.push_back(words(line).at(0));
+    EXPECT_EQ(printed, names) << "mode " << mode;
+  }
+}
+
+TEST(ToolEval, RefusedCallsPrintTheCallbacksCodeAndMessage) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"pcsx", "9", "1"}, "error 1: PCSX(:,9) does not exist"},
+      {{"PcHx", "1", "50"}, "error 1: PCHX(:,1) is prepared as PCSX"},
+      {{"pcsxyg", "2", "5", "5"}, "error 1: PCSXYG(:,2) is two-dimensional"},
+      {{"pcsx", "1", "-2e12"}, "error 4: PCSX: |x| > 1e12"},
+      {{"pcsxys", "1", "5", "5"}, "error 1: PCSXYS(:,1) is two-dimensional"},
+  };
+  for (const auto& [call, message] : cases) {
+    std::vector<std::string> args{"eval"};
+    args.insert(args.end(), call.begin(), call.end());
+    args.insert(args.end(), {"--dir", example("pump")});
+    const ProcessResult result = runTool(args);
+    EXPECT_EQ(result.exitStatus, 1) << message;
+    EXPECT_EQ(result.out, message + "\n");
+  }
+}
+
+// A CSV line split into fields, double quotes honoured.
+std::vector<std::string> csvFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+TEST(ToolEval, PointsFileRoundTripsThroughCsv) {
+  struct PointsCase {
+    const char* folder;
+    const char* name;
+    int ifun;
+    std::string points;  // the file
+    std::vector<std::pair<double, double>> expected;
+    std::string header;
+    int status;
+  };
+  const PointsCase cases[] = {
+      {"pump", "pchx", 2, "# flow in m3/h\n0\n\n 42.5 \r\n270\n-10\n1e3\n",
+       {{0, 0}, {42.5, 0}, {270, 0}, {-10, 0}, {1000, 0}}, "x,value,dx,dxx,error", 0},
+      {"efficiency-map", "pcsxyg", 1, "50,1000\n175.5, 1234\n3e12,1000\n",
+       {{50, 1000}, {175.5, 1234}, {3e12, 1000}}, "x,y,value,dx,dy,dxx,dxy,dyx,dyy,error", 1},
+  };
+  for (const PointsCase& c : cases) {
+    SCOPED_TRACE(c.folder);
+    TempDir dir;
+    dir.write("points.txt", c.points);
+    const ProcessResult result =
+        runTool({"eval", c.name, std::to_string(c.ifun), "--points", "points.txt", "--dir",
+                 example(c.folder)},
+                dir.str());
+    EXPECT_EQ(result.exitStatus, c.status);
+    const std::vector<std::string> out = lines(result.out);
+    ASSERT_EQ(out.size(), 1 + c.expected.size()) << result.out;
+    EXPECT_EQ(out[0], c.header);
+    const std::vector<std::string> columns = csvFields(c.header);
+    std::string upper = c.name;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const int dims = exportNamed(upper).dims;
+    const DirectInstance direct(example(c.folder));
+    for (std::size_t row = 0; row < c.expected.size(); ++row) {
+      const auto [x, y] = c.expected[row];
+      const std::vector<std::string> fields = csvFields(out[row + 1]);
+      ASSERT_EQ(fields.size(), columns.size()) << out[row + 1];
+      EXPECT_EQ(std::strtod(fields[0].c_str(), nullptr), x);
+      if (dims == 2) EXPECT_EQ(std::strtod(fields[1].c_str(), nullptr), y);
+      const Direct d = direct.call(upper, c.ifun, x, y);
+      if (d.status != 0) {
+        ASSERT_EQ(d.recorder.calls.size(), 1u);
+        EXPECT_EQ(fields.back(), "error " + std::to_string(d.recorder.calls[0].code) + ": " +
+                                     d.recorder.calls[0].message);
+        for (std::size_t k = dims; k + 1 < fields.size(); ++k) EXPECT_EQ(fields[k], "");
+        continue;
+      }
+      EXPECT_EQ(fields.back(), "");
+      const std::map<std::string, double> expected = expectedOutputs(d, dims);
+      for (std::size_t k = dims; k + 1 < fields.size(); ++k)
+        EXPECT_EQ(std::strtod(fields[k].c_str(), nullptr), expected.at(columns[k])) << columns[k];
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Arguments and help
+
+TEST(ToolArguments, BadArgumentsGiveExitStatus2AndNoOutput) {
+  const std::string pump = example("pump");
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"frobnicate"},
+      {"--library"},
+      {"check", pump, "extra"},
+      {"check", "--verbose", pump},
+      {"check", pump + "/no-such-folder"},
+      {"eval", "--dir", pump},
+      {"eval", "spline", "1", "2", "--dir", pump},
+      {"eval", "pcsx", "1", "--dir", pump},
+      {"eval", "pcsx", "1", "2", "3", "--dir", pump},
+      {"eval", "pcsxyg", "1", "2", "--dir", pump},
+      {"eval", "pcsx", "1", "abc", "--dir", pump},
+      {"eval", "pcsx", "one", "2", "--dir", pump},
+      {"eval", "pcsx", "1", "2", "--mode", "3", "--dir", pump},
+      {"eval", "pcsx", "1", "2", "--mode", "--dir", pump},
+      {"eval", "pcsx", "1", "--points", pump + "/no-such-file", "--dir", pump},
+      {"eval", "pcsx", "1", "--points", pump + "/$vornfun.par", "--dir", pump},  // not numbers
+      {"eval", "pcsx", "1", "2", "--dir"},
+      {"plot", "--dir", pump},
+      {"plot", "0", "--dir", pump},
+      {"plot", "65", "--dir", pump},
+      {"plot", "1", "-o"},
+      {"catalogue", "extra"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    std::string joined;
+    for (const std::string& a : args) joined += " " + a;
+    const ProcessResult result = runTool(args);
+    EXPECT_EQ(result.exitStatus, 2) << joined;
+    EXPECT_EQ(result.out, "") << joined;
+  }
+}
+
+TEST(ToolArguments, EveryCommandHasHelp) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--help"}, {"catalogue", "--help"}, {"check", "--help"}, {"eval", "--help"},
+      {"plot", "-h"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const ProcessResult result = runTool(args);
+    EXPECT_EQ(result.exitStatus, 0) << args[0];
+    EXPECT_EQ(result.out.rfind("usage: vorn [--library PATH] ", 0), 0u) << result.out;
+  }
+}
+
+TEST(ToolArguments, AnotherLibraryIsLoadedByPath) {
+  const ProcessResult good = runTool({"--library", libraryPath(), "catalogue"});
+  EXPECT_EQ(good.exitStatus, 0);
+  EXPECT_EQ(lines(good.out).at(0), "Vorn Extrinsic Functions Package Version 1.1");
+  EXPECT_EQ(runTool({"--library", "/no/such/library.so", "catalogue"}).exitStatus, 2);
+}
+
+// ---------------------------------------------------------------------------------------
+// plot
+
+// A program on the search path, or "" when there is none.
+std::string programPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    const fs::path candidate = fs::path(folder) / name;
+    if (fs::exists(candidate)) return candidate.string();
+  }
+  return "";
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++count;
+  return count;
+}
+
+// The share of pixels that are not white in the SVG rendered on white, through
+// rsvg-convert (Debian librsvg2-bin) and pngtopnm (netpbm).
+double inkShare(const fs::path& svg, const TempDir& work) {
+  const std::string rsvg = programPath("rsvg-convert");
+  const std::string pngtopnm = programPath("pngtopnm");
+  if (rsvg.empty() || pngtopnm.empty()) {
+    ADD_FAILURE() << "rendering needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
+    return 0;
+  }
+  const std::string png = (work.path() / "plot.png").string();
+  EXPECT_EQ(runProcess(rsvg, {"-b", "white", "-o", png, svg.string()}, work.str()).exitStatus, 0);
+  const ProcessResult ppm = runProcess(pngtopnm, {png}, work.str());
+  EXPECT_EQ(ppm.exitStatus, 0);
+  // "P6 width height 255" and one byte per channel.
+  std::istringstream header(ppm.out);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  header >> magic >> width >> height >> maximum;
+  EXPECT_EQ(magic, "P6");
+  EXPECT_EQ(maximum, 255);
+  const std::size_t pixels = static_cast<std::size_t>(width) * height;
+  const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
+  if (ppm.out.size() != start + 3 * pixels || pixels == 0) {
+    ADD_FAILURE() << "not a PPM image of " << width << " x " << height;
+    return 0;
+  }
+  std::size_t ink = 0;
+  for (std::size_t p = 0; p < pixels; ++p) {
+    const auto* rgb = reinterpret_cast<const unsigned char*>(ppm.out.data() + start + 3 * p);
+    if (rgb[0] < 240 || rgb[1] < 240 || rgb[2] < 240) ++ink;
+  }
+  return static_cast<double>(ink) / static_cast<double>(pixels);
+}
+
+struct PlotCase {
+  const char* folder;
+  int ifun;
+  std::vector<std::pair<std::string, std::size_t>> marks;  // class="..." and how often, 0: any
+  double minInk, maxInk;
+};
+
+TEST(ToolPlot, SvgIsWellFormedHoldsItsPartsAndRenders) {
+  const std::string xmllint = programPath("xmllint");
+  ASSERT_FALSE(xmllint.empty()) << "checking the SVG needs xmllint (libxml2-utils)";
+  const PlotCase cases[] = {
+      {"pump", 1, {{"curve", 1}, {"knot", 10}, {"derivative", 1}, {"second-derivative", 1},
+                   {"extrapolated", 2}, {"axis x-axis", 2}, {"axis y-axis", 2}},
+       0.03, 0.5},
+      {"pump", 2, {{"curve", 1}, {"knot", 10}, {"derivative", 1}}, 0.03, 0.5},
+      {"efficiency-map", 1, {{"cell", 0}, {"contour", 0}, {"knot", 48}, {"colour-bar", 1},
+                             {"axis x-axis", 1}, {"axis y-axis", 1}},
+       0.5, 1.0},
+      {"efficiency-map", 2, {{"cell", 0}, {"contour", 0}, {"knot", 48}}, 0.5, 1.0},
+      {"terrain", 1, {{"cell", 0}, {"contour", 0}, {"node", 60}, {"colour-bar", 1}}, 0.5, 1.0},
+  };
+  for (const PlotCase& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + " " + std::to_string(c.ifun));
+    TempDir work;
+    const fs::path svg = work.path() / "plot.svg";
+    const ProcessResult result = runTool(
+        {"plot", std::to_string(c.ifun), "-o", "plot.svg", "--dir", example(c.folder)}, work.str());
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, "wrote " + svg.string() + "\n");
+    EXPECT_EQ(runProcess(xmllint, {"--noout", svg.string()}, work.str()).exitStatus, 0);
+    const std::string text = readFile(svg);
+    for (const auto& [mark, count] : c.marks) {
+      const std::size_t found = occurrences(text, "class=\"" + mark + "\"");
+      if (count == 0)
+        EXPECT_GT(found, 0u) << mark;
+      else
+        EXPECT_EQ(found, count) << mark;
+    }
+    const double ink = inkShare(svg, work);
+    EXPECT_GT(ink, c.minInk);
+    EXPECT_LT(ink, c.maxInk);
+  }
+}
+
+TEST(ToolPlot, FunctionThatCannotBeDrawnIsRefused) {
+  TempDir dir;
+  dir.write("$vornfun.par", "d.gms\n\n5\n");  // unprepared: unknown format
+  dir.write("d.gms", "parameter fun_data_(*,fun_s_,*) /\n5.0.X 1\n5.1.X 2\n5.0.F 3\n5.1.F 4\n/;\n");
+  EXPECT_EQ(runTool({"plot", "5", "--dir", dir.str()}, dir.str()).exitStatus, 1);
+  EXPECT_EQ(runTool({"plot", "7", "--dir", dir.str()}, dir.str()).exitStatus, 1);
+  EXPECT_FALSE(fs::exists(dir.path() / "function-5.svg"));
+}
+
+}  // namespace
+}  // namespace vorn::test

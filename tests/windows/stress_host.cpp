@@ -1,0 +1,212 @@
+// A stress host: loads the library the way the modelling system does (by its file name,
+// from this program's folder), reads the catalogue, creates an instance on the data in a
+// folder and evaluates every catalogue function at every derivative level many thousand
+// times, with calls the library refuses through the error callback in between.
+//
+//   vorn_stress_host DATA_DIR RESULTS_FILE [ROUNDS]
+//
+// RESULTS_FILE receives the catalogue and, for every function and point, the value,
+// gradient and Hessian as %.17g numbers, or the refusal; the Linux and the Windows builds
+// must write the same bytes. A call that disagrees with the first call at the same point
+// and level, a wrong refusal, or a broken stack (a calling convention mismatch corrupts
+// it within a few calls) ends the program with a non-zero status.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/loader/library.h"
+
+namespace {
+
+// The data set in tests/windows/stress-data: function k is prepared for catalogue entry
+// k (1 PCSX, 2 PCSXYS, 3 PCSXYG, 4 PCHX, 5 PCHXYG along both axes), and function 6 is the
+// PCHXYG prepared along one axis.
+struct Subject {
+  int funcIndex;
+  double ifun;
+  double xFrom, xTo, yFrom, yTo;  // the points: a 9 x 7 lattice over this box
+};
+constexpr Subject subjects[] = {
+    {1, 1, -0.5, 7.5, 0, 0},   {2, 2, 0.5, 3.5, 0.5, 2.5}, {3, 3, -0.5, 5.5, -1.5, 3.5},
+    {4, 4, 0.5, 8.5, 0, 0},    {5, 5, -0.5, 4.5, -0.5, 7.5}, {5, 6, -0.5, 4.5, -0.5, 7.5},
+};
+
+struct Output {
+  std::int32_t result = 0;
+  double value = 0, grad[3] = {}, hess[9] = {};
+  // Bit for bit, so that NaNs compare too.
+  bool operator==(const Output& other) const {
+    return result == other.result && std::memcmp(&value, &other.value, sizeof value) == 0 &&
+           std::memcmp(grad, other.grad, sizeof grad) == 0 &&
+           std::memcmp(hess, other.hess, sizeof hess) == 0;
+  }
+};
+
+struct Callback {
+  int calls = 0;
+  std::int32_t lastCode = 0;
+  std::string lastMessage;
+
+  static std::int32_t VORN_CALL record(std::int32_t one, std::int32_t code, const char* message,
+                                       void* context) {
+    auto* self = static_cast<Callback*>(context);
+    ++self->calls;
+    self->lastCode = one == 1 ? code : -1;
+    self->lastMessage.assign(message + 1, static_cast<unsigned char>(message[0]));
+    return 3;
+  }
+};
+
+struct Call {
+  vorn::InterpolationFn fn;
+  int mode;
+  int nargs;
+  double args[3];
+};
+
+Output evaluate(const Call& call, Callback& callback) {
+  Output out;
+  out.result = call.fn(nullptr, call.mode, call.nargs, call.args, &out.value, out.grad,
+                       out.hess, &Callback::record, &callback);
+  return out;
+}
+
+bool twoDimensional(int funcIndex) { return funcIndex == 2 || funcIndex == 3 || funcIndex == 5; }
+
+std::vector<Call> callsFor(const vorn::LoadedLibrary& library, const Subject& s) {
+  std::vector<Call> calls;
+  const bool twoDim = twoDimensional(s.funcIndex);
+  const int nx = 9;
+  const int ny = twoDim ? 7 : 1;
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j) {
+      const double x = s.xFrom + (s.xTo - s.xFrom) * i / (nx - 1);
+      const double y = twoDim ? s.yFrom + (s.yTo - s.yFrom) * j / (ny - 1) : 0.0;
+      for (int mode = 0; mode <= 2; ++mode) {
+        Call call{library.entry(s.funcIndex), mode, twoDim ? 3 : 2, {x, y, s.ifun}};
+        if (!twoDim) call.args[1] = s.ifun;
+        calls.push_back(call);
+      }
+    }
+  return calls;
+}
+
+void writeCatalogue(const vorn::LoadedLibrary& library, std::FILE* out) {
+  std::int32_t count = 0;
+  char* text = nullptr;
+  library.querylibrary(0, 2, &count, &text);
+  std::fprintf(out, "library %d %s\n", count, text);
+  for (int f = 1; f <= count; ++f) {
+    std::int32_t value = 0;
+    library.querylibrary(f, 1, &value, &text);
+    std::fprintf(out, "function %d %s", f, text);
+    library.querylibrary(f, 7, &value, &text);
+    const int arguments = value;
+    for (int a = 1; a <= arguments; ++a) {
+      library.querylibrary(f, 1000 + a, &value, &text);
+      std::fprintf(out, " %s:%d", text, value);
+    }
+    std::fprintf(out, "\n");
+  }
+}
+
+void writeOutput(std::FILE* out, const char* name, const Subject& s, const Call& call,
+                 const Output& o, const Callback& callback) {
+  std::fprintf(out, "%s %g %d %.17g %.17g :", name, s.ifun, call.mode, call.args[0],
+               twoDimensional(s.funcIndex) ? call.args[1] : 0.0);
+  if (o.result != 0) {
+    std::fprintf(out, " refused %d %d %s\n", o.result, callback.lastCode,
+                 callback.lastMessage.c_str());
+    return;
+  }
+  std::fprintf(out, " %.17g", o.value);
+  for (const double g : o.grad) std::fprintf(out, " %.17g", g);
+  for (const double h : o.hess) std::fprintf(out, " %.17g", h);
+  std::fprintf(out, "\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3 || argc > 4) {
+    std::fprintf(stderr, "usage: vorn_stress_host DATA_DIR RESULTS_FILE [ROUNDS]\n");
+    return 2;
+  }
+  const std::string resultsFile = std::filesystem::absolute(argv[2]).string();
+  const long rounds = argc == 4 ? std::strtol(argv[3], nullptr, 10) : 2000;
+
+  vorn::LoadedLibrary library(vorn::executableFolder() + vorn::libraryFileName());
+  if (!library.ok()) {
+    std::fprintf(stderr, "vorn_stress_host: %s\n", library.error().c_str());
+    return 2;
+  }
+  std::FILE* out = std::fopen(resultsFile.c_str(), "wb");
+  if (out == nullptr) {
+    std::fprintf(stderr, "vorn_stress_host: cannot write %s\n", resultsFile.c_str());
+    return 2;
+  }
+  writeCatalogue(library, out);
+  char handshake[64] = {};
+  if (library.libinit(0, 1, handshake) != 0) {
+    std::fprintf(stderr, "vorn_stress_host: libinit refused client version 1\n");
+    return 1;
+  }
+
+  std::error_code error;
+  std::filesystem::current_path(argv[1], error);
+  if (error) {
+    std::fprintf(stderr, "vorn_stress_host: cannot enter %s\n", argv[1]);
+    return 2;
+  }
+  void* instance = nullptr;
+  library.xcreate(&instance);
+  if (instance == nullptr) {
+    std::fprintf(stderr, "vorn_stress_host: xcreate gave no instance\n");
+    return 1;
+  }
+
+  // The first call at every point and level gives the expected answer of every repeat.
+  std::vector<Call> calls;
+  std::vector<Output> expected;
+  Callback callback;
+  for (const Subject& s : subjects) {
+    std::int32_t unused = 0;
+    char* name = nullptr;
+    library.querylibrary(s.funcIndex, 1, &unused, &name);
+    const std::string functionName = name;
+    for (const Call& call : callsFor(library, s)) {
+      const Output o = evaluate(call, callback);
+      writeOutput(out, functionName.c_str(), s, call, o, callback);
+      calls.push_back(call);
+      expected.push_back(o);
+    }
+  }
+  std::fclose(out);
+
+  // A call the library refuses, so that every round goes through the error callback: a
+  // function number that does not exist.
+  const Call refused{library.pcsx, 2, 2, {1.0, 64.0, 0.0}};
+  const std::string refusal = "PCSX(:,64) does not exist";
+
+  long mismatches = 0;
+  long evaluations = 0;
+  for (long round = 0; round < rounds; ++round) {
+    for (std::size_t k = 0; k < calls.size(); ++k) {
+      if (!(evaluate(calls[k], callback) == expected[k])) ++mismatches;
+      ++evaluations;
+    }
+    callback.calls = 0;
+    const Output o = evaluate(refused, callback);
+    if (o.result != 3 || callback.calls != 1 || callback.lastCode != 1 ||
+        callback.lastMessage != refusal)
+      ++mismatches;
+    ++evaluations;
+  }
+  library.xfree(&instance);
+  std::printf("stress: %ld calls in %ld rounds, %ld mismatches\n", evaluations, rounds,
+              mismatches);
+  return mismatches == 0 && instance == nullptr ? 0 : 1;
+}

@@ -1,0 +1,76 @@
+// vorn check [DIR]: loads the files in DIR as the modelling system would, shows what the
+// library printed and, when the data load, a table of every function.
+#include <cstdio>
+#include <string>
+
+#include "store/methods.h"
+#include "tools/vorn/commands.h"
+#include "tools/vorn/data_folder.h"
+#include "tools/vorn/function_survey.h"
+
+namespace vorn::tool {
+namespace {
+
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
+std::string rangeText(const Range& range) { return number(range.low) + " .. " + number(range.high); }
+
+std::string countText(const FunctionInfo& info) {
+  switch (info.method) {
+    case Method::PCSX:
+    case Method::PCHX: return std::to_string(info.nx) + " knots";
+    case Method::PCSXYG:
+    case Method::PCHXYG: return std::to_string(info.nx) + " x " + std::to_string(info.ny) + " knots";
+    case Method::PCSXYS: return std::to_string(info.nx) + " nodes";
+    case Method::none: break;
+  }
+  return std::to_string(info.nx) + " X, " + std::to_string(info.ny) + " Y, " +
+         std::to_string(info.nf) + " F";
+}
+
+void printTable(const std::vector<FunctionInfo>& functions) {
+  std::printf("%4s  %-10s %3s  %-16s %-24s %-24s %s\n", "fun", "method", "dim", "knots/nodes",
+              "x", "y", "values");
+  for (const FunctionInfo& info : functions) {
+    const char* method = info.method == Method::none ? "unprepared" : methodDef(info.method).name;
+    std::printf("%4d  %-10s %3d  %-16s %-24s %-24s %s\n", info.number, method, info.dims,
+                countText(info).c_str(), rangeText(info.x).c_str(),
+                info.dims == 2 ? rangeText(info.y).c_str() : "-", rangeText(info.f).c_str());
+  }
+  if (functions.empty()) std::printf("(no function has values)\n");
+}
+
+int run(Session& session, const std::vector<std::string>& args) {
+  const Arguments arguments(args, {});
+  arguments.expectPositional(0, 1);
+  const std::string dir = arguments.positional().empty() ? "." : arguments.positional()[0];
+  const DataFolder data(session, dir);
+  std::fwrite(data.libraryOutput().data(), 1, data.libraryOutput().size(), stdout);
+  if (!data.loaded()) {
+    std::fflush(stdout);
+    throw ToolError(data.failure(), 1);
+  }
+  printTable(surveyFunctions(session.library(), data.store()));
+  return 0;
+}
+
+}  // namespace
+
+const Command checkCommand{
+    "check", "check [DIR]",
+    "Creates an instance on the parameter file \"$vornfun.par\" and the data file in DIR\n"
+    "(default: the current folder), as the modelling system does, in a child process, so\n"
+    "that a fatal data error is caught. Prints what the library printed and, when the data\n"
+    "load, one line per function: its number, the method that prepared it (\"unprepared\"\n"
+    "for an unknown format), its dimension, its counts of knots or nodes and the ranges of\n"
+    "x, y and the values.\n"
+    "\n"
+    "Exit status: 0 when the data load, 1 when the library ended the load (its message is\n"
+    "the last line printed), 2 for bad arguments.\n",
+    false, &run};
+
+}  // namespace vorn::tool

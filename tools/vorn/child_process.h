@@ -1,0 +1,19 @@
+// Runs the tool itself again in a child process, so that a library call that may end the
+// process (a fatal data error at the coldstart) ends only the child.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorn::tool {
+
+struct ChildResult {
+  int exitStatus = -1;  // -1 when the child did not exit normally (a signal, a crash)
+  std::string out;      // everything it wrote to standard output, byte for byte
+};
+
+// Runs this executable with `args`; its standard error goes where ours goes.
+// Throws ToolError when the child cannot be started.
+ChildResult runSelf(const std::vector<std::string>& args);
+
+}  // namespace vorn::tool

@@ -1,0 +1,173 @@
+// vorn eval NAME IFUN X [Y]: one evaluation through an export, or one per line of a
+// points file, with the value and the derivatives that the derivative level asks for.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/vorn/commands.h"
+#include "tools/vorn/data_folder.h"
+#include "tools/vorn/export_call.h"
+
+namespace vorn::tool {
+namespace {
+
+struct Point {
+  double x = 0;
+  double y = 0;
+};
+
+using Outputs = std::vector<std::pair<const char*, double>>;
+
+// What the export wrote at derivative level `mode`, named as the tool prints it; the
+// two-dimensional Hessian comes from its rows of three doubles.
+Outputs outputsOf(const ExportResult& r, int dims, int mode) {
+  Outputs out{{"value", r.value}};
+  if (dims == 1) {
+    if (mode > 0) out.push_back({"dx", r.grad[0]});
+    if (mode > 1) out.push_back({"dxx", r.hess[0]});
+  } else {
+    if (mode > 0) out.insert(out.end(), {{"dx", r.grad[0]}, {"dy", r.grad[1]}});
+    if (mode > 1)
+      out.insert(out.end(),
+                 {{"dxx", r.hess[0]}, {"dxy", r.hess[1]}, {"dyx", r.hess[3]}, {"dyy", r.hess[4]}});
+  }
+  return out;
+}
+
+// Shortest text that reads back as the same double.
+std::string exact(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+std::string errorText(const ExportResult& r) {
+  return "error " + std::to_string(r.code) + ": " + r.message;
+}
+
+std::string csvQuoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+std::string trimmed(const std::string& text) {
+  const std::size_t begin = text.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
+}
+
+// One point a line, "x" or "x,y"; empty lines and lines starting with '#' are skipped.
+std::vector<Point> readPoints(const std::string& file, int dims) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw UsageError("cannot read the points file " + file);
+  std::vector<Point> points;
+  std::string line;
+  for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+    line = trimmed(line);
+    if (line.empty() || line[0] == '#') continue;
+    const std::string where = file + " line " + std::to_string(lineNumber);
+    const std::size_t comma = line.find(',');
+    if ((comma == std::string::npos) != (dims == 1))
+      throw UsageError(where + ": expected " + (dims == 1 ? "\"x\"" : "\"x,y\""));
+    Point p;
+    p.x = parseReal(trimmed(line.substr(0, comma)), where + ": x");
+    if (dims == 2) p.y = parseReal(trimmed(line.substr(comma + 1)), where + ": y");
+    points.push_back(p);
+  }
+  return points;
+}
+
+int evaluatePoint(const LoadedLibrary& library, Method method, int mode, double ifun, Point p) {
+  const ExportResult r = callExport(library, method, mode, p.x, p.y, ifun);
+  if (r.reported) {
+    std::printf("%s\n", errorText(r).c_str());
+    return 1;
+  }
+  for (const auto& [name, value] : outputsOf(r, dimensionOf(method), mode))
+    std::printf("%-6s %s\n", name, exact(value).c_str());
+  return 0;
+}
+
+int evaluateCsv(const LoadedLibrary& library, Method method, int mode, double ifun,
+                const std::vector<Point>& points) {
+  const int dims = dimensionOf(method);
+  std::string header = dims == 1 ? "x" : "x,y";
+  for (const auto& column : outputsOf(ExportResult{}, dims, mode))
+    header += std::string(",") + column.first;
+  std::printf("%s,error\n", header.c_str());
+  int status = 0;
+  for (const Point& p : points) {
+    const ExportResult r = callExport(library, method, mode, p.x, p.y, ifun);
+    std::string row = exact(p.x) + (dims == 2 ? "," + exact(p.y) : "");
+    for (const auto& column : outputsOf(r, dims, mode))
+      row += "," + (r.reported ? std::string() : exact(column.second));
+    row += "," + (r.reported ? csvQuoted(errorText(r)) : std::string());
+    std::printf("%s\n", row.c_str());
+    if (r.reported) status = 1;
+  }
+  return status;
+}
+
+int run(Session& session, const std::vector<std::string>& args) {
+  const Arguments arguments(args, {{"--mode", true}, {"--points", true}, {"--dir", true}});
+  const std::vector<std::string>& positional = arguments.positional();
+  if (positional.empty()) throw UsageError("too few arguments");
+  const Method method = methodNamed(positional[0]);
+  if (method == Method::none)
+    throw UsageError("unknown function '" + positional[0] +
+                     "' (PCSX, PCSXYS, PCSXYG, PCHX or PCHXYG)");
+  const int dims = dimensionOf(method);
+  const bool fromFile = arguments.has("--points");
+  if (fromFile)
+    arguments.expectPositional(2, 2);
+  else
+    arguments.expectPositional(2 + dims, 2 + dims);
+  const double ifun = parseReal(positional[1], "IFUN");
+  const int mode = parseInt(arguments.value("--mode").value_or("2"), 0, 2, "--mode");
+  std::vector<Point> points;
+  if (fromFile) {
+    points = readPoints(*arguments.value("--points"), dims);
+  } else {
+    Point p;
+    p.x = parseReal(positional[2], "X");
+    if (dims == 2) p.y = parseReal(positional[3], "Y");
+    points.push_back(p);
+  }
+
+  const DataFolder data(session, arguments.value("--dir").value_or("."));
+  if (!data.loaded()) {
+    std::fwrite(data.libraryOutput().data(), 1, data.libraryOutput().size(), stdout);
+    std::fflush(stdout);
+    throw ToolError(data.failure(), 1);
+  }
+  const LoadedLibrary& library = session.library();
+  return fromFile ? evaluateCsv(library, method, mode, ifun, points)
+                  : evaluatePoint(library, method, mode, ifun, points.front());
+}
+
+}  // namespace
+
+const Command evalCommand{
+    "eval", "eval NAME IFUN X [Y] [--mode 0|1|2] [--points FILE] [--dir DIR]",
+    "Creates an instance on the files in DIR (default: the current folder) and calls the\n"
+    "export NAME (PCSX, PCSXYS, PCSXYG, PCHX or PCHXYG, in any case) for the function\n"
+    "number IFUN at the point X (one-dimensional) or X Y (two-dimensional), as the\n"
+    "modelling system does. Prints what the export returned at the derivative level\n"
+    "--mode (default 2): value; dx (and dy); dxx (and dxy, dyx, dyy, the Hessian row by\n"
+    "row). A call the export refuses prints \"error CODE: MESSAGE\" as the error callback\n"
+    "received it.\n"
+    "\n"
+    "--points FILE evaluates one point per line of FILE (\"x\" or \"x,y\"; empty lines and\n"
+    "lines starting with # are skipped) and prints CSV with a header line; a refused call\n"
+    "leaves the numbers of its row empty and fills the error column.\n"
+    "\n"
+    "Exit status: 0 when every call succeeded, 1 when a call was refused or the data did\n"
+    "not load, 2 for bad arguments. A PCSXYS point out of reach of every node ends the\n"
+    "run with the library's message, as it would end the model's run.\n",
+    false, &run};
+
+}  // namespace vorn::tool

@@ -1,0 +1,71 @@
+#include "tools/vorn/export_call.h"
+
+#include <cctype>
+#include <limits>
+
+#include "store/methods.h"
+
+namespace vorn::tool {
+namespace {
+
+constexpr Method allMethods[] = {Method::PCSX, Method::PCSXYS, Method::PCSXYG, Method::PCHX,
+                                 Method::PCHXYG};
+
+// The answer the callback gives the export, which passes it back as its result.
+constexpr std::int32_t callbackAnswer = 1;
+
+std::int32_t VORN_CALL recordError(std::int32_t, std::int32_t code, const char* message,
+                                   void* context) {
+  auto* result = static_cast<ExportResult*>(context);
+  result->reported = true;
+  result->code = code;
+  result->message.assign(message + 1, static_cast<unsigned char>(message[0]));
+  return callbackAnswer;
+}
+
+bool sameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+int dimensionOf(Method method) { return methodDef(method).dims; }
+
+InterpolationFn exportOf(const LoadedLibrary& library, Method method) {
+  switch (method) {
+    case Method::PCSX: return library.pcsx;
+    case Method::PCSXYS: return library.pcsxys;
+    case Method::PCSXYG: return library.pcsxyg;
+    case Method::PCHX: return library.pchx;
+    case Method::PCHXYG: return library.pchxyg;
+    case Method::none: break;
+  }
+  return nullptr;
+}
+
+Method methodNamed(std::string_view name) {
+  for (const Method method : allMethods)
+    if (sameLetters(name, methodDef(method).name)) return method;
+  return Method::none;
+}
+
+ExportResult callExport(const LoadedLibrary& library, Method method, int mode, double x,
+                        double y, double ifun) {
+  const int dims = dimensionOf(method);
+  const double args[3] = {x, dims == 2 ? y : ifun, ifun};
+  ExportResult result;
+  const double untouched = std::numeric_limits<double>::quiet_NaN();
+  result.value = untouched;
+  for (double& g : result.grad) g = untouched;
+  for (double& h : result.hess) h = untouched;
+  result.status = exportOf(library, method)(nullptr, mode, dims + 1, args, &result.value,
+                                            result.grad, result.hess, &recordError, &result);
+  return result;
+}
+
+}  // namespace vorn::tool

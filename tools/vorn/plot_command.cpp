@@ -1,0 +1,78 @@
+// vorn plot IFUN: a picture of one function, evaluated through its export.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "store/methods.h"
+#include "tools/vorn/commands.h"
+#include "tools/vorn/data_folder.h"
+#include "tools/vorn/function_survey.h"
+#include "tools/vorn/plots.h"
+
+namespace vorn::tool {
+namespace {
+
+// The folder's own name, for the title: "pump" for "examples/pump/" or ".".
+std::string folderName(const std::string& dir) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::weakly_canonical(std::filesystem::absolute(dir), error);
+  if (error) path = dir;
+  if (path.filename().empty()) path = path.parent_path();
+  return path.filename().string();
+}
+
+int run(Session& session, const std::vector<std::string>& args) {
+  const Arguments arguments(args, {{"-o", true}, {"--dir", true}});
+  arguments.expectPositional(1, 1);
+  const int n = parseInt(arguments.positional()[0], 1, maxFunctions, "IFUN");
+  const std::string output = std::filesystem::absolute(
+      arguments.value("-o").value_or("function-" + std::to_string(n) + ".svg")).string();
+  const std::string dir = arguments.value("--dir").value_or(".");
+
+  DataFolder data(session, dir);
+  if (!data.loaded()) {
+    std::fwrite(data.libraryOutput().data(), 1, data.libraryOutput().size(), stdout);
+    std::fflush(stdout);
+    throw ToolError(data.failure(), 1);
+  }
+  if (!hasValues(data.store(), n)) throw ToolError("function " + std::to_string(n) + " does not exist", 1);
+  const LoadedLibrary& library = session.library();
+  const FunctionInfo info = surveyFunction(library, data.store(), n);
+  if (info.method == Method::none)
+    throw ToolError("function " + std::to_string(n) + " is not prepared (unknown format)", 1);
+
+  const std::string title = std::string(methodDef(info.method).name) + " function " +
+                            std::to_string(n) + " (" + folderName(dir) + ")";
+  const std::string svg = info.dims == 1 ? plotCurve(library, data.store(), info, title)
+                                         : plotMap(library, data.store(), info, title);
+  std::ofstream out(output, std::ios::binary);
+  out << svg;
+  out.close();
+  if (!out) throw ToolError("cannot write " + output, 1);
+  std::printf("wrote %s\n", output.c_str());
+  return 0;
+}
+
+}  // namespace
+
+const Command plotCommand{
+    "plot", "plot IFUN [-o FILE.svg] [--dir DIR]",
+    "Creates an instance on the files in DIR (default: the current folder) and draws the\n"
+    "function number IFUN into a self-contained SVG file (default: function-IFUN.svg),\n"
+    "evaluating it through its export.\n"
+    "\n"
+    "One dimension: the curve over the knots and a tenth of their span on either side\n"
+    "(shaded: extrapolated), the knots marked, and below it the first derivative (left\n"
+    "axis) and the second derivative (right axis, dashed).\n"
+    "\n"
+    "Two dimensions: a colour map with level lines over the grid (PCSXYG, PCHXYG) or the\n"
+    "nodes' bounding box (PCSXYS), the knots or nodes marked, and a colour bar. Points\n"
+    "of a PCSXYS function out of reach of every node stay grey: the library would end the\n"
+    "run there.\n"
+    "\n"
+    "Exit status: 0 when the file was written, 1 when the data did not load or the\n"
+    "function cannot be drawn, 2 for bad arguments.\n",
+    false, &run};
+
+}  // namespace vorn::tool

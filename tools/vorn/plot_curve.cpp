@@ -1,0 +1,111 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tools/vorn/arguments.h"
+#include "tools/vorn/export_call.h"
+#include "tools/vorn/plot_frame.h"
+#include "tools/vorn/plots.h"
+
+namespace vorn::tool {
+namespace {
+
+constexpr int samples = 400;
+constexpr double margin = 0.1;  // of the knot span, on either side
+constexpr const char* valueColour = "#1f4e9c";
+constexpr const char* slopeColour = "#1f77b4";
+constexpr const char* curvatureColour = "#d95f02";
+
+struct Sample {
+  double x, value, slope, curvature;
+};
+
+Range rangeOf(const std::vector<Sample>& s, double Sample::*member) {
+  Range r{s.front().*member, s.front().*member};
+  for (const Sample& p : s) {
+    r.low = std::min(r.low, p.*member);
+    r.high = std::max(r.high, p.*member);
+  }
+  return r;
+}
+
+SvgPath pathOf(const std::vector<Sample>& s, double Sample::*member, const Frame& frame) {
+  SvgPath path;
+  for (const Sample& p : s) {
+    if (path.empty())
+      path.moveTo(frame.px(p.x), frame.py(p.*member));
+    else
+      path.lineTo(frame.px(p.x), frame.py(p.*member));
+  }
+  return path;
+}
+
+void shadeExtrapolation(SvgWriter& svg, const Frame& frame, Range knots) {
+  svg.open("g", {{"class", "extrapolated"}, {"fill", "#eeeeee"}});
+  svg.element("rect", {{"x", frame.left}, {"y", frame.top},
+                       {"width", frame.px(knots.low) - frame.left}, {"height", frame.height}});
+  svg.element("rect", {{"x", frame.px(knots.high)}, {"y", frame.top},
+                       {"width", frame.right() - frame.px(knots.high)}, {"height", frame.height}});
+  svg.close();
+}
+
+}  // namespace
+
+std::string plotCurve(const LoadedLibrary& library, const FunctionStore& store,
+                      const FunctionInfo& info, const std::string& title) {
+  const Range knots = padded(info.x, 0);
+  const Range shown = padded(knots, margin);
+  std::vector<Sample> s;
+  for (int k = 0; k <= samples; ++k) {
+    const double x = shown.low + (shown.high - shown.low) * k / samples;
+    const ExportResult r = callExport(library, info.method, 2, x, 0, info.number);
+    if (r.reported) throw ToolError(r.message, 1);
+    s.push_back({x, r.value, r.grad[0], r.hess[0]});
+  }
+
+  SvgWriter svg(760, 640);
+  svg.element("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "#ffffff"}});
+  svg.text(title, {{"x", 380}, {"y", 26}, {"text-anchor", "middle"}, {"font-size", 16},
+                   {"class", "title"}});
+
+  Range values = rangeOf(s, &Sample::value);
+  for (int i = 1; i <= info.nx; ++i) {
+    values.low = std::min(values.low, store.fValues[info.number]->values[i]);
+    values.high = std::max(values.high, store.fValues[info.number]->values[i]);
+  }
+  const Frame top{90, 50, 580, 320, shown, padded(values, 0.05)};
+  shadeExtrapolation(svg, top, knots);
+  drawAxes(svg, top, "x", "value", true);
+  svg.element("path", {{"class", "curve"}, {"d", pathOf(s, &Sample::value, top).str()},
+                       {"fill", "none"}, {"stroke", valueColour}, {"stroke-width", 2}});
+  svg.open("g", {{"class", "knots"}, {"fill", "#ffffff"}, {"stroke", "#000000"}});
+  for (int i = 1; i <= info.nx; ++i)
+    svg.element("circle", {{"class", "knot"},
+                           {"cx", top.px(store.xKnots[info.number]->values[i])},
+                           {"cy", top.py(store.fValues[info.number]->values[i])},
+                           {"r", 3.5}});
+  svg.close();
+
+  const Frame bottom{90, 440, 580, 150, shown, padded(rangeOf(s, &Sample::slope), 0.05)};
+  const Range curvature = padded(rangeOf(s, &Sample::curvature), 0.05);
+  const Frame bottomRight{bottom.left, bottom.top, bottom.width, bottom.height, shown, curvature};
+  shadeExtrapolation(svg, bottom, knots);
+  drawAxes(svg, bottom, "x", "first derivative", true);
+  drawRightAxis(svg, bottom, curvature, "second derivative", curvatureColour);
+  svg.element("path", {{"class", "derivative"}, {"d", pathOf(s, &Sample::slope, bottom).str()},
+                       {"fill", "none"}, {"stroke", slopeColour}, {"stroke-width", 1.5}});
+  svg.element("path", {{"class", "second-derivative"},
+                       {"d", pathOf(s, &Sample::curvature, bottomRight).str()},
+                       {"fill", "none"}, {"stroke", curvatureColour}, {"stroke-width", 1.5},
+                       {"stroke-dasharray", "6 3"}});
+  svg.open("g", {{"class", "legend"}});
+  svg.text("first derivative (left axis)", {{"x", 100}, {"y", 432}, {"fill", slopeColour}});
+  svg.text("second derivative, dashed (right axis)",
+           {{"x", 660}, {"y", 432}, {"fill", curvatureColour}, {"text-anchor", "end"}});
+  svg.text("grey: outside the knots, extrapolated", {{"x", 670}, {"y", 44}, {"fill", "#666666"},
+                                                     {"text-anchor", "end"}});
+  svg.close();
+  return svg.finish();
+}
+
+}  // namespace vorn::tool

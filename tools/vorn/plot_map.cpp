@@ -1,0 +1,176 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "tools/vorn/arguments.h"
+#include "tools/vorn/axis_ticks.h"
+#include "tools/vorn/colour_map.h"
+#include "tools/vorn/contour.h"
+#include "tools/vorn/export_call.h"
+#include "tools/vorn/plot_frame.h"
+#include "tools/vorn/plots.h"
+#include "tools/vorn/shepard_reach.h"
+
+namespace vorn::tool {
+namespace {
+
+constexpr int cells = 100;  // per axis; the lattice has cells + 1 samples per axis
+constexpr int lattice = cells + 1;
+constexpr int colourSteps = 64;
+constexpr int levelTarget = 10;
+
+// The values at the lattice points, NaN where a PCSXYS function cannot be evaluated.
+std::vector<double> sample(const LoadedLibrary& library, const FunctionStore& store,
+                           const FunctionInfo& info, const Frame& frame) {
+  std::vector<double> z(lattice * lattice, std::numeric_limits<double>::quiet_NaN());
+  for (int j = 0; j < lattice; ++j) {
+    const double y = frame.y.low + (frame.y.high - frame.y.low) * j / cells;
+    for (int i = 0; i < lattice; ++i) {
+      const double x = frame.x.low + (frame.x.high - frame.x.low) * i / cells;
+      if (info.method == Method::PCSXYS && !withinReach(store, info.number, x, y)) continue;
+      const ExportResult r = callExport(library, info.method, 0, x, y, info.number);
+      if (r.reported) throw ToolError(r.message, 1);
+      z[j * lattice + i] = r.value;
+    }
+  }
+  return z;
+}
+
+Range finiteRange(const std::vector<double>& z) {
+  Range r{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (const double v : z)
+    if (!std::isnan(v)) {
+      r.low = std::min(r.low, v);
+      r.high = std::max(r.high, v);
+    }
+  if (r.low > r.high) throw ToolError("no point of the plot is within reach of the nodes", 1);
+  return r;
+}
+
+// Colour index of a value: 0 .. colourSteps - 1.
+int colourIndex(double v, Range values) {
+  const double t = (v - values.low) / (values.high - values.low);
+  return std::clamp(static_cast<int>(t * colourSteps), 0, colourSteps - 1);
+}
+
+std::string colourOf(int index) { return colourAt((index + 0.5) / colourSteps); }
+
+// Each cell coloured by the mean of its corners; runs of equal colour along a row are
+// drawn as one rectangle.
+void drawCells(SvgWriter& svg, const Frame& frame, const std::vector<double>& z, Range values) {
+  const double w = frame.width / cells;
+  const double h = frame.height / cells;
+  svg.open("g", {{"class", "colour-map"}, {"shape-rendering", "crispEdges"}});
+  for (int j = 0; j < cells; ++j) {
+    int runStart = 0;
+    int runColour = -1;
+    auto flush = [&](int end) {
+      if (runColour < 0 || end == runStart) return;
+      svg.element("rect", {{"class", "cell"}, {"x", frame.left + runStart * w},
+                           {"y", frame.bottom() - (j + 1) * h}, {"width", (end - runStart) * w + 0.3},
+                           {"height", h + 0.3}, {"fill", colourOf(runColour)}});
+    };
+    for (int i = 0; i < cells; ++i) {
+      const double mean = (z[j * lattice + i] + z[j * lattice + i + 1] +
+                           z[(j + 1) * lattice + i] + z[(j + 1) * lattice + i + 1]) / 4;
+      const int colour = std::isnan(mean) ? -1 : colourIndex(mean, values);
+      if (colour != runColour) {
+        flush(i);
+        runStart = i;
+        runColour = colour;
+      }
+    }
+    flush(cells);
+  }
+  svg.close();
+}
+
+void drawContours(SvgWriter& svg, const Frame& frame, const std::vector<double>& z,
+                  const std::vector<double>& levels) {
+  const double w = frame.width / cells;
+  const double h = frame.height / cells;
+  svg.open("g", {{"class", "contours"}, {"fill", "none"}, {"stroke", "#ffffff"},
+                 {"stroke-opacity", 0.8}, {"stroke-width", 1}});
+  for (const double level : levels) {
+    SvgPath path;
+    for (const ContourSegment& s : contourSegments(z, lattice, lattice, level)) {
+      path.moveTo(frame.left + s.x1 * w, frame.bottom() - s.y1 * h);
+      path.lineTo(frame.left + s.x2 * w, frame.bottom() - s.y2 * h);
+    }
+    if (!path.empty())
+      svg.element("path", {{"class", "contour"}, {"data-level", level}, {"d", path.str()}});
+  }
+  svg.close();
+}
+
+void drawColourBar(SvgWriter& svg, const Frame& frame, Range values,
+                   const std::vector<double>& levels) {
+  const double left = frame.right() + 30;
+  const double width = 18;
+  const Frame bar{left, frame.top, width, frame.height, {0, 1}, values};
+  svg.open("g", {{"class", "colour-bar"}, {"shape-rendering", "crispEdges"}});
+  const double h = frame.height / colourSteps;
+  for (int k = 0; k < colourSteps; ++k)
+    svg.element("rect", {{"x", left}, {"y", frame.bottom() - (k + 1) * h}, {"width", width},
+                         {"height", h + 0.3}, {"fill", colourOf(k)}});
+  svg.element("rect", {{"x", left}, {"y", frame.top}, {"width", width}, {"height", frame.height},
+                       {"fill", "none"}, {"stroke", "#000000"}});
+  const double step = levels.size() >= 2 ? levels[1] - levels[0] : 1;
+  for (const double level : levels) {
+    const double y = bar.py(level);
+    svg.element("line", {{"x1", left + width}, {"y1", y}, {"x2", left + width + 5}, {"y2", y},
+                         {"stroke", "#000000"}});
+    svg.text(tickLabel(level, step), {{"x", left + width + 8}, {"y", y + 4}});
+  }
+  svg.text("value", {{"x", left + width / 2}, {"y", frame.top - 10}, {"text-anchor", "middle"},
+                     {"class", "axis-label"}});
+  svg.close();
+}
+
+void drawPoints(SvgWriter& svg, const Frame& frame, const FunctionStore& store,
+                const FunctionInfo& info) {
+  const int n = info.number;
+  const double* xs = store.xKnots[n]->values;
+  const double* ys = store.yKnots[n]->values;
+  if (info.method == Method::PCSXYS) {
+    svg.open("g", {{"class", "nodes"}, {"fill", "#ffffff"}, {"stroke", "#000000"}});
+    for (int k = 1; k <= info.nx; ++k)
+      svg.element("circle", {{"class", "node"}, {"cx", frame.px(xs[k])}, {"cy", frame.py(ys[k])},
+                             {"r", 3}});
+  } else {
+    svg.open("g", {{"class", "knots"}, {"fill", "#000000"}, {"stroke", "#ffffff"},
+                   {"stroke-width", 0.8}});
+    for (int i = 1; i <= info.nx; ++i)
+      for (int j = 1; j <= info.ny; ++j)
+        svg.element("circle", {{"class", "knot"}, {"cx", frame.px(xs[i])},
+                               {"cy", frame.py(ys[j])}, {"r", 2.5}});
+  }
+  svg.close();
+}
+
+}  // namespace
+
+std::string plotMap(const LoadedLibrary& library, FunctionStore& store, const FunctionInfo& info,
+                    const std::string& title) {
+  if (info.method == Method::PCSXYS) prepareReach(store, info.number);
+  const Frame frame{80, 50, 540, 460, padded(info.x, 0), padded(info.y, 0)};
+  const std::vector<double> z = sample(library, store, info, frame);
+  const Range values = padded(finiteRange(z), 0);
+  const std::vector<double> levels = niceTicks(values.low, values.high, levelTarget);
+
+  SvgWriter svg(760, 580);
+  svg.element("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "#ffffff"}});
+  svg.text(title, {{"x", 380}, {"y", 28}, {"text-anchor", "middle"}, {"font-size", 16},
+                   {"class", "title"}});
+  svg.element("rect", {{"x", frame.left}, {"y", frame.top}, {"width", frame.width},
+                       {"height", frame.height}, {"fill", "#d0d0d0"}, {"class", "out-of-reach"}});
+  drawCells(svg, frame, z, values);
+  drawContours(svg, frame, z, levels);
+  drawAxes(svg, frame, "x", "y", false);
+  drawPoints(svg, frame, store, info);
+  drawColourBar(svg, frame, values, levels);
+  return svg.finish();
+}
+
+}  // namespace vorn::tool
