@@ -9,6 +9,8 @@
 #include <gsl/gsl_spline.h>
 #include <gsl/gsl_spline2d.h>
 
+// pchip.hpp of Boost 1.74 calls isnan unqualified and does not include it.
+#include <boost/math/special_functions/fpclassify.hpp>
 #include <boost/math/interpolators/pchip.hpp>
 #include <memory>
 #include <string>
@@ -94,8 +96,9 @@ void gslSurfaceBenchmark(benchmark::State& state, const std::vector<double>& x,
 
 void boostPchipBenchmark(benchmark::State& state, const std::vector<double>& x,
                          const std::vector<double>& y, const std::vector<Point>& points) {
-  boost::math::interpolators::pchip<std::vector<double>> pchip(std::vector<double>(x),
-                                                               std::vector<double>(y));
+  std::vector<double> xs = x, ys = y;
+  const boost::math::interpolators::pchip<std::vector<double>> pchip(std::move(xs),
+                                                                     std::move(ys));
   const std::size_t mask = Workload::pointCount - 1;
   std::size_t i = 0;
   for (auto _ : state) {

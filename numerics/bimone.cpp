@@ -18,7 +18,7 @@ void monotoneAlongFirstAxis(const double* X, const double* Y, const bicubic::Set
   double UDEC[biGridSide], UINC[biGridSide];
   for (int j = 1; j <= s.NY; ++j) {
     // The bounds limit the change of SX * FY, BIMLMS the change of FY itself: with SX = -1
-    // they trade places.
+    // they trade places (in the transposed problem SX is the direction along Y).
     bicubic::boundsFromX(s, FX, j, 1.0, UDEC, UINC);
     BIMLMS(FY.alongX(j), UDEC, UINC, s.NX, biGridSide);
   }
@@ -55,19 +55,19 @@ void monotoneAlongSecondAxis(const double* X, const double* Y, const BiGrid& F, 
 void BIMLMS(double* D, const double* UDEC, const double* UINC, int N, int INC) {
   const auto d = [D, INC](int k) -> double& { return D[(k - 1) * INC]; };
 
-  // Pairs across a change of sign, from the first pair on: both values are scaled by one
+  // Pairs across a change of sign, the first pair included (a change there left alone
+  // would let the surface turn back next to the edge): both values are scaled by one
   // factor, which keeps their signs and brings their difference down to the bound.
   for (int k = 1; k <= N - 1; ++k) {
     double s1 = signOf(d(k));
     const double s2 = signOf(d(k + 1));
     if (s1 == s2) continue;
     if (s1 == 0) s1 = -s2;
-    if (s1 > 0 && d(k) - d(k + 1) > UDEC[k]) {
-      const double r = UDEC[k] / (d(k) - d(k + 1));
-      d(k) = r * d(k);
-      d(k + 1) = r * d(k + 1);
-    } else if (s1 < 0 && d(k + 1) - d(k) > UINC[k]) {
-      const double r = UINC[k] / (d(k + 1) - d(k));
+    // From + to - the values fall, from - to + they rise.
+    const double change = s1 > 0 ? d(k) - d(k + 1) : d(k + 1) - d(k);
+    const double bound = s1 > 0 ? UDEC[k] : UINC[k];
+    if (change > bound) {
+      const double r = bound / change;
       d(k) = r * d(k);
       d(k + 1) = r * d(k + 1);
     }

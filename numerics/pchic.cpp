@@ -87,15 +87,11 @@ void PCHIC(const int (&IC)[2], const double (&VC)[2], double SWITCH, int N, cons
     S[i] = (F[at(i + 1, INCFD)] - F[at(i, INCFD)]) / H[i];
   }
 
-  if (N == 2) {
-    D[at(1, INCFD)] = S[1];
-    D[at(2, INCFD)] = S[1];
-  } else {
-    PCHCI(N, H, S, D, INCFD);
-    if (SWITCH != 0) {
-      PCHCS(SWITCH, N, H, S, D, INCFD, IERR);
-      if (IERR != 0) halt("[VORN] PCHIC ERROR RETURN FROM PCHCS. IERR=", IERR = -8);
-    }
+  // Two points give the straight line; there is no direction change to adjust.
+  PCHCI(N, H, S, D, INCFD);
+  if (N > 2 && SWITCH != 0) {
+    PCHCS(SWITCH, N, H, S, D, INCFD, IERR);
+    if (IERR != 0) halt("[VORN] PCHIC ERROR RETURN FROM PCHCS. IERR=", IERR = -8);
   }
 
   if (IC[0] != 0 || IC[1] != 0) {

@@ -32,7 +32,8 @@ void PCHCS(double SWITCH, int N, const double* H, const double* S, double* D, in
 // Limits the excursion of the cubic on one interval (length H, data slope SLOPE, end
 // derivatives D1 and D2) to DFMAX, measured from the data value at the left end
 // (IEXTRM = 1) or at the right end (IEXTRM = 2). IERR = 0, or -1 for D1 and D2 that do not
-// describe an extremum (message, D1 and D2 unchanged).
+// describe an extremum (message, D1 and D2 unchanged); a negative radical, which only
+// rounding can produce, raises a FatalError with IERR = -2.
 void PCHSW(double DFMAX, int IEXTRM, double& D1, double& D2, double H, double SLOPE, int& IERR);
 
 // Sets the end derivatives by the end codes IC (IBEG, IEND in -5..5, see PCHIC) and the

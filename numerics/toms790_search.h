@@ -29,7 +29,7 @@ void STORE2(int N, const double* X, const double* Y, int NR, ShepardCellGrid& LC
 // entry), marks it, and gives its index NP and squared distance DSQ. Ties go to the node
 // met first: layers of cells from the point's cell outward, rows ascending, columns
 // ascending, nodes ascending. NP = 0 and DSQ = 0 if NR < 1, DX <= 0, DY <= 0 or no
-// unmarked node is left.
+// unmarked node is left. NR must not exceed shepardMaxCells.
 void GETNP2(double PX, double PY, const double* X, const double* Y, int NR,
             const ShepardCellGrid& LCELL, int* LNEXT, double XMIN, double YMIN, double DX,
             double DY, int& NP, double& DSQ);

@@ -109,10 +109,15 @@ double squaredDistance(const double* X, const double* Y, int K, int L) {
 void CSHEP2(int N, const double* X, const double* Y, const double* F, int NC, int NW, int NR,
             ShepardCellGrid& LCELL, int* LNEXT, double& XMIN, double& YMIN, double& DX,
             double& DY, double& RMAX, double* RW, ShepardCoefficients& A, int& IER) {
+  // Fewer than ten nodes fail the test on NC below; testing N's range first only keeps
+  // N - 1 from overflowing.
+  if (N < 1 || N > shepardMaxNodes) {
+    IER = 1;
+    return;
+  }
   const int LMAX = std::min(maxNeighbours, N - 1);
   const int NCWMAX = std::max(NC, NW);
-  if (NC < 9 || NW < 1 || NCWMAX > LMAX || NR < 1 || NR > shepardMaxCells ||
-      N > shepardMaxNodes) {
+  if (NC < 9 || NW < 1 || NCWMAX > LMAX || NR < 1 || NR > shepardMaxCells) {
     IER = 1;
     return;
   }

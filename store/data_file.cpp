@@ -132,9 +132,8 @@ class DataFileReader {
         const std::bitset<listCapacity>& set = indexSet_[slot(n, code)];
         for (int i = 0; i < count; ++i)
           if (!set.test(static_cast<std::size_t>(i)))
-            fatal("[VORN] Missing knot index " + formatInt(i) + " for the " +
-                  codeLetter(code) + " records of function " + formatInt(n) + " in file '" +
-                  fileName_ + "'.");
+            fatal("[VORN] Missing knot index " + formatInt(i) + " for the " + codeLetter(code) +
+                  " records of function " + formatInt(n) + " in file '" + fileName_ + "'.");
       }
       if (hasValues(store_, n) && countOf(store_.xKnots[n]) == 0)
         fatal("[VORN] Function " + formatInt(n) + " has F records but no X records in file '" +

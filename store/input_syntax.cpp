@@ -60,7 +60,8 @@ std::optional<long long> parseInteger(std::string_view text) {
   const std::string_view number = text.front() == '+' ? digits : text;
   long long value = 0;
   const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (result.ec == std::errc::result_out_of_range) return text.front() == '-' ? LLONG_MIN : LLONG_MAX;
+  if (result.ec == std::errc::result_out_of_range)
+    return text.front() == '-' ? LLONG_MIN : LLONG_MAX;
   return value;
 }
 

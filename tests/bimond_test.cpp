@@ -206,7 +206,7 @@ std::vector<double> limitColumn(const std::function<void(double*, const double*,
   return D;
 }
 
-TEST(BimlimTest, LimitsMagnitudesAndAppliesTheSign) {
+TEST(BimondLimiterTest, LimitsMagnitudesAndAppliesTheSign) {
   const LineCase cases[] = {
       {"forward pass limits increases", {1, 5, 6}, {inf, inf}, {1, 1}, {1, 2, 3}},
       {"backward pass limits decreases", {6, 5, 1}, {1, 1}, {inf, inf}, {3, 2, 1}},
@@ -226,7 +226,7 @@ TEST(BimlimTest, LimitsMagnitudesAndAppliesTheSign) {
   }
 }
 
-TEST(BimlmsTest, LimitsSignedChangesAcrossAndWithinRuns) {
+TEST(BimoneLimiterTest, LimitsSignedChangesAcrossAndWithinRuns) {
   const LineCase cases[] = {
       // An increase is limited by UINC and a decrease by UDEC for both signs.
       {"negative run, decreases", {-1, -5, -6}, {1, 1}, {inf, inf}, {-1, -2, -3}},
@@ -243,7 +243,7 @@ TEST(BimlmsTest, LimitsSignedChangesAcrossAndWithinRuns) {
   for (const LineCase& c : cases) EXPECT_EQ(limitColumn(BIMLMS, c), c.expected) << c.what;
 }
 
-TEST(BimlmsTest, PositiveLinesAreLimitedAsByBimlim) {
+TEST(BimoneLimiterTest, PositiveLinesAreLimitedAsByBimlim) {
   RandomGrids random(11);
   for (int trial = 0; trial < 200; ++trial) {
     LineCase c{"random", {}, {}, {}, {}};

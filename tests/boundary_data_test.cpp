@@ -154,8 +154,12 @@ TEST_F(BoundaryData, OutputLayoutByDerivativeLevel) {
     EXPECT_DOUBLE_EQ(call.fval, 9.0);  // a quadratic is reproduced exactly
     EXPECT_EQ(call.grad[0] == sentinel, mode < 1);
     EXPECT_EQ(call.hess[0] == sentinel, mode < 2);
-    if (mode >= 1) EXPECT_NEAR(call.grad[0], 6.0, 1e-12);
-    if (mode >= 2) EXPECT_NEAR(call.hess[0], 2.0, 1e-12);
+    if (mode >= 1) {
+      EXPECT_NEAR(call.grad[0], 6.0, 1e-12);
+    }
+    if (mode >= 2) {
+      EXPECT_NEAR(call.hess[0], 2.0, 1e-12);
+    }
     for (int k = 1; k < 3; ++k) EXPECT_EQ(call.grad[k], sentinel);
     for (int k = 1; k < 9; ++k) EXPECT_EQ(call.hess[k], sentinel);
   }

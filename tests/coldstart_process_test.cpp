@@ -48,7 +48,7 @@ struct ProcessCase {
   const char* name;
   std::optional<std::string> parameters;  // "$vornfun.par"; none: no such file
   std::optional<std::string> data;        // "d.gms"; none: no such file
-  std::string out;                         // after the banner
+  std::string out;                        // after the banner
   int status;
 };
 
@@ -70,7 +70,8 @@ TEST(ColdstartProcess, TableOfCases) {
       {"no parameter file", std::nullopt, std::nullopt, "[VORN] File '$vornfun.par' not found.\r\n",
        1},
       {"no data file", "d.gms\n1\n", std::nullopt, "[VORN] File 'd.gms' not found.\r\n", 1},
-      {"data file name names a folder", ".\n1\n", std::nullopt, "[VORN] File '.' not found.\r\n", 1},
+      {"data file name names a folder", ".\n1\n", std::nullopt, "[VORN] File '.' not found.\r\n",
+       1},
       // The parameter file.
       {"kind line token with a comma", "d.gms\n1,2\n", block,
        "[VORN] Invalid function number '1,2' in file '$vornfun.par' at line 2.\r\n", 1},
@@ -97,10 +98,10 @@ TEST(ColdstartProcess, TableOfCases) {
       {"negative knot index", "d.gms\n1\n", block + "1.-1.X 1\n",
        "[VORN] Negative knot index '-1'" + at, 1},
       {"missing value", "d.gms\n1\n", block + "1.0.X\n", "[VORN] Missing value" + at, 1},
-      {"value not a number", "d.gms\n1\n", block + "1.0.X nan\n",
-       "[VORN] Invalid value 'nan'" + at, 1},
-      {"value with a comma", "d.gms\n1\n", block + "1.0.X 1,5\n",
-       "[VORN] Invalid value '1,5'" + at, 1},
+      {"value not a number", "d.gms\n1\n", block + "1.0.X nan\n", "[VORN] Invalid value 'nan'" + at,
+       1},
+      {"value with a comma", "d.gms\n1\n", block + "1.0.X 1,5\n", "[VORN] Invalid value '1,5'" + at,
+       1},
       {"value overflowing a double", "d.gms\n1\n", block + "1.0.X 1e999\n",
        "[VORN] Value '1e999' is out of range" + at, 1},
       {"lower-case code", "d.gms\n1\n", block + "1.0.x 1\n",

@@ -1,4 +1,6 @@
 // The coldstart in-process: the method choice, and a second coldstart over changed files.
+#include "store/coldstart.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "core/messages.h"
-#include "store/coldstart.h"
 #include "store/input_files.h"
 
 namespace vorn {

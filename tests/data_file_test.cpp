@@ -67,8 +67,9 @@ TEST(DataFile, ReadsTheExample) {
 TEST(DataFile, RecordsInAnyOrderGiveSortedLists) {
   FunctionStore store;
   listFunctions(store, {3, 4});
-  readText(store, header + "4.1.F 11\n3.2.X 2\n3.0.F 5\n4.0.X 1\n3.0.X 0\n3.1.X 1\n"
-                           "4.0.F 10\n3.2.F 7\n4.1.X 2\n3.1.F 6\n/;\n");
+  readText(store, header +
+                      "4.1.F 11\n3.2.X 2\n3.0.F 5\n4.0.X 1\n3.0.X 0\n3.1.X 1\n"
+                      "4.0.F 10\n3.2.F 7\n4.1.X 2\n3.1.F 6\n/;\n");
   EXPECT_EQ(entries(store.xKnots[3]), (Values{0, 1, 2}));
   EXPECT_EQ(entries(store.fValues[3]), (Values{5, 6, 7}));
   EXPECT_EQ(entries(store.xKnots[4]), (Values{1, 2}));
@@ -79,16 +80,16 @@ TEST(DataFile, BlockMarkers) {
   FunctionStore store;
   listFunctions(store, {1});
   readText(store,
-           "1.5.X 99\n"                                       // before any block
-           "Parameter fun_data_(*,fun_s_,*) /\n1.6.X 99\n"     // not a block: case differs
-           "parameter fun_data_(*,fun_s_,*)\n1.7.X 99\n"       // not a block: too short
-           "parameter  fun_data_(*,fun_s_,*) /\n1.8.X 99\n"    // not a block: spacing differs
-           "parameter fun_data_(*,fun_s_,*) / 1.9.X 99\n"      // a block; its record not read
-           "$offlisting\n"                                     // skipped
+           "1.5.X 99\n"                                      // before any block
+           "Parameter fun_data_(*,fun_s_,*) /\n1.6.X 99\n"   // not a block: case differs
+           "parameter fun_data_(*,fun_s_,*)\n1.7.X 99\n"     // not a block: too short
+           "parameter  fun_data_(*,fun_s_,*) /\n1.8.X 99\n"  // not a block: spacing differs
+           "parameter fun_data_(*,fun_s_,*) / 1.9.X 99\n"    // a block; its record not read
+           "$offlisting\n"                                   // skipped
            "1.0.X 10\n"
            "1.0.F 20\n"
-           "/; 1.10.X 99\n"                                    // end; rest ignored
-           "1.11.X 99\n\nnot a record\n"                       // between the blocks
+           "/; 1.10.X 99\n"               // end; rest ignored
+           "1.11.X 99\n\nnot a record\n"  // between the blocks
            "parameter fun_data_(*,fun_s_,*) /\n"
            "1.1.X 11\n"
            "$ 1.12.X 99\n"
@@ -110,9 +111,9 @@ TEST(DataFile, RecordFields) {
   FunctionStore store;
   listFunctions(store, {1, 2});
   readText(store, header +
-                      "  1.0.Xknot 5\n"         // leading spaces; only the X counts
-                      "1.1.X    6   \n"         // several spaces before and after the value
-                      "+1.+2.X 7\n"             // signs on both integers
+                      "  1.0.Xknot 5\n"  // leading spaces; only the X counts
+                      "1.1.X    6   \n"  // several spaces before and after the value
+                      "+1.+2.X 7\n"      // signs on both integers
                       "001.0.F 8\n1.1.F 9\n1.2.Fvalue 10\n"
                       "2.0.Y 1\n2.0.X 2\n2.0.F 3\n/;\n");
   EXPECT_EQ(entries(store.xKnots[1]), (Values{5, 6, 7}));
@@ -245,9 +246,32 @@ TEST(DataFile, AcceptedValues) {
 }
 
 TEST(DataFile, RefusedValues) {
-  const char* invalid[] = {"nan", "NaN", "inf", "-inf", "Infinity", "0x1p3", "0x10", "1e", "1e+",
-                           "e5", ".", "-", "+", "-.", "1.2.3", "1,5", "1 2", "1\t", "\t1",
-                           "1e5.5", "1d5", "++1", "+-1", "1e--5", "\xC2\xA0" "1"};
+  const char* invalid[] = {"nan",
+                           "NaN",
+                           "inf",
+                           "-inf",
+                           "Infinity",
+                           "0x1p3",
+                           "0x10",
+                           "1e",
+                           "1e+",
+                           "e5",
+                           ".",
+                           "-",
+                           "+",
+                           "-.",
+                           "1.2.3",
+                           "1,5",
+                           "1 2",
+                           "1\t",
+                           "\t1",
+                           "1e5.5",
+                           "1d5",
+                           "++1",
+                           "+-1",
+                           "1e--5",
+                           "\xC2\xA0"
+                           "1"};
   for (const char* text : invalid) {
     FunctionStore store;
     listFunctions(store, {1});
@@ -308,13 +332,15 @@ TEST(DataFile, RefusedRecords) {
        "4."},
       {"1.0.X 1\n1.2.X 3\n1.0.F 1\n",
        "[VORN] Missing knot index 1 for the X records of function 1 in file 'tables.gms'."},
-      {"1.1023.X 1\n", "[VORN] Missing knot index 0 for the X records of function 1 in file 'tables.gms'."},
+      {"1.1023.X 1\n",
+       "[VORN] Missing knot index 0 for the X records of function 1 in file 'tables.gms'."},
       {"1.0.X 1\n1.1.Y 1\n1.0.F 1\n",
        "[VORN] Missing knot index 0 for the Y records of function 1 in file 'tables.gms'."},
       {"1.0.X 1\n1.1.F 1\n",
        "[VORN] Missing knot index 0 for the F records of function 1 in file 'tables.gms'."},
       {"1.0.F 1\n", "[VORN] Function 1 has F records but no X records in file 'tables.gms'."},
-      {"1.0.Y 1\n1.0.F 1\n", "[VORN] Function 1 has F records but no X records in file 'tables.gms'."},
+      {"1.0.Y 1\n1.0.F 1\n",
+       "[VORN] Function 1 has F records but no X records in file 'tables.gms'."},
   };
   for (const RecordCase& c : cases) {
     FunctionStore store;

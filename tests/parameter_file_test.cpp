@@ -55,7 +55,7 @@ struct KindLineCase {
 TEST(ParameterFile, KindLineSyntax) {
   const KindLineCase cases[] = {
       {"1 2 3", {1, 2, 3}},
-      {"1 2 3 ", {1, 2, 3}},  // one trailing space
+      {"1 2 3 ", {1, 2, 3}},   // one trailing space
       {"64 1 64 1", {1, 64}},  // any order, repeats harmless
       {"+7 007", {7}},         // a sign and leading zeros are integers too
       {"", {}},
@@ -158,13 +158,16 @@ TEST(ParameterFile, RefusesBadNumbers) {
       // An unstripped second CR is part of the number.
       {"d\n3\r\r\n", "[VORN] Invalid function number '3\r' in file '$vornfun.par' at line 2."},
       {"d\n\n\n\n1 x\n", "[VORN] Invalid function number 'x' in file '$vornfun.par' at line 5."},
-      {"d\n\n\n\n\n1 2 x\n", "[VORN] Invalid function number 'x' in file '$vornfun.par' at line 6."},
+      {"d\n\n\n\n\n1 2 x\n",
+       "[VORN] Invalid function number 'x' in file '$vornfun.par' at line 6."},
       {"d\n1234567890123456789012345678901234567890x\n",
        "[VORN] Invalid function number '1234567890123456789012345678901234567890...' in file "
        "'$vornfun.par' at line 2."},
       {"d\n0\n", "[VORN] Function number '0' is outside 1 to 64 in file '$vornfun.par' at line 2."},
-      {"d\n\n65\n", "[VORN] Function number '65' is outside 1 to 64 in file '$vornfun.par' at line 3."},
-      {"d\n-3\n", "[VORN] Function number '-3' is outside 1 to 64 in file '$vornfun.par' at line 2."},
+      {"d\n\n65\n",
+       "[VORN] Function number '65' is outside 1 to 64 in file '$vornfun.par' at line 3."},
+      {"d\n-3\n",
+       "[VORN] Function number '-3' is outside 1 to 64 in file '$vornfun.par' at line 2."},
       {"d\n99999999999999999999999\n",
        "[VORN] Function number '99999999999999999999999' is outside 1 to 64 in file '$vornfun.par' "
        "at line 2."},

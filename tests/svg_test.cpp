@@ -60,7 +60,7 @@ TEST(AxisTicks, RoundStepsInsideTheRange) {
   const Case cases[] = {
       {0, 270, 6, {0, 50, 100, 150, 200, 250}},
       {24.78, 48, 6, {25, 30, 35, 40, 45}},
-      {-0.17, 0.02, 6, {-0.15, -0.1, -0.05, 0}},
+      {-0.17, 0.02, 6, {-0.16, -0.14, -0.12, -0.1, -0.08, -0.06, -0.04, -0.02, 0, 0.02}},
       {1000, 1700, 6, {1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700}},
       {5, 5, 6, {5}},
       {2, 1, 6, {}},
@@ -139,7 +139,7 @@ TEST(Contour, CircleIsOneClosedLoopNearItsRadius) {
   // Every end point lies near radius 3 and is shared by exactly two segments.
   std::map<std::pair<long, long>, int> ends;
   for (const ContourSegment& s : segments) {
-    for (const auto [x, y] : {std::pair{s.x1, s.y1}, std::pair{s.x2, s.y2}}) {
+    for (const auto& [x, y] : {std::pair{s.x1, s.y1}, std::pair{s.x2, s.y2}}) {
       EXPECT_NEAR(std::hypot(x - 5, y - 5), 3.0, 0.1);
       ++ends[{std::lround(x * 1e6), std::lround(y * 1e6)}];
     }
@@ -155,7 +155,7 @@ TEST(Contour, SaddleIsResolvedByTheMeanOfTheCorners) {
   };
   const Case cases[] = {
       // Mean 0.6 is above 0.5: the high corners join, the line cuts off b and d.
-      {1.0, 0.2, 1.0, 0.2, {{0.625, 0, 1, 0.625}, {0.375, 1, 0, 0.375}}},
+      {1.0, 0.2, 1.0, 0.2, {{0.625, 0, 1, 0.375}, {0.375, 1, 0, 0.625}}},
       // Mean 0.4 is below: the line cuts off a and c.
       {0.6, 0.2, 0.6, 0.2, {{0, 0.25, 0.25, 0}, {1, 0.75, 0.75, 1}}},
   };

@@ -379,7 +379,9 @@ TEST(ToolEval, PointsFileRoundTripsThroughCsv) {
       const std::vector<std::string> fields = csvFields(out[row + 1]);
       ASSERT_EQ(fields.size(), columns.size()) << out[row + 1];
       EXPECT_EQ(std::strtod(fields[0].c_str(), nullptr), x);
-      if (dims == 2) EXPECT_EQ(std::strtod(fields[1].c_str(), nullptr), y);
+      if (dims == 2) {
+        EXPECT_EQ(std::strtod(fields[1].c_str(), nullptr), y);
+      }
       const Direct d = direct.call(upper, c.ifun, x, y);
       if (d.status != 0) {
         ASSERT_EQ(d.recorder.calls.size(), 1u);
@@ -543,10 +545,11 @@ TEST(ToolPlot, SvgIsWellFormedHoldsItsPartsAndRenders) {
     const std::string text = readFile(svg);
     for (const auto& [mark, count] : c.marks) {
       const std::size_t found = occurrences(text, "class=\"" + mark + "\"");
-      if (count == 0)
+      if (count == 0) {
         EXPECT_GT(found, 0u) << mark;
-      else
+      } else {
         EXPECT_EQ(found, count) << mark;
+      }
     }
     const double ink = inkShare(svg, work);
     EXPECT_GT(ink, c.minInk);

@@ -73,7 +73,7 @@ std::string plotCurve(const LoadedLibrary& library, const FunctionStore& store,
     values.low = std::min(values.low, store.fValues[info.number]->values[i]);
     values.high = std::max(values.high, store.fValues[info.number]->values[i]);
   }
-  const Frame top{90, 50, 580, 320, shown, padded(values, 0.05)};
+  const Frame top{90, 50, 560, 320, shown, padded(values, 0.05)};
   shadeExtrapolation(svg, top, knots);
   drawAxes(svg, top, "x", "value", true);
   svg.element("path", {{"class", "curve"}, {"d", pathOf(s, &Sample::value, top).str()},
@@ -86,7 +86,7 @@ std::string plotCurve(const LoadedLibrary& library, const FunctionStore& store,
                            {"r", 3.5}});
   svg.close();
 
-  const Frame bottom{90, 440, 580, 150, shown, padded(rangeOf(s, &Sample::slope), 0.05)};
+  const Frame bottom{90, 440, 560, 150, shown, padded(rangeOf(s, &Sample::slope), 0.05)};
   const Range curvature = padded(rangeOf(s, &Sample::curvature), 0.05);
   const Frame bottomRight{bottom.left, bottom.top, bottom.width, bottom.height, shown, curvature};
   shadeExtrapolation(svg, bottom, knots);
@@ -101,8 +101,8 @@ std::string plotCurve(const LoadedLibrary& library, const FunctionStore& store,
   svg.open("g", {{"class", "legend"}});
   svg.text("first derivative (left axis)", {{"x", 100}, {"y", 432}, {"fill", slopeColour}});
   svg.text("second derivative, dashed (right axis)",
-           {{"x", 660}, {"y", 432}, {"fill", curvatureColour}, {"text-anchor", "end"}});
-  svg.text("grey: outside the knots, extrapolated", {{"x", 670}, {"y", 44}, {"fill", "#666666"},
+           {{"x", 640}, {"y", 432}, {"fill", curvatureColour}, {"text-anchor", "end"}});
+  svg.text("grey: outside the knots, extrapolated", {{"x", 650}, {"y", 44}, {"fill", "#666666"},
                                                      {"text-anchor", "end"}});
   svg.close();
   return svg.finish();

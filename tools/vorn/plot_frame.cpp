@@ -1,5 +1,6 @@
 #include "tools/vorn/plot_frame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/vorn/axis_ticks.h"
@@ -17,11 +18,13 @@ double stepOf(const std::vector<double>& ticks, Range range) {
 }  // namespace
 
 Range padded(Range range, double fraction) {
-  double width = range.high - range.low;
-  if (!(width > 0)) {
-    const double half = range.low == 0 ? 0.5 : std::fabs(range.low) * 0.005;
-    return {range.low - half, range.high + half};
+  const double magnitude = std::max(std::fabs(range.low), std::fabs(range.high));
+  const double least = magnitude > 0 ? 1e-3 * magnitude : 1.0;
+  if (!(range.high - range.low >= least)) {
+    const double centre = range.low / 2 + range.high / 2;
+    range = {centre - least / 2, centre + least / 2};
   }
+  const double width = range.high - range.low;
   return {range.low - fraction * width, range.high + fraction * width};
 }
 
@@ -77,7 +80,7 @@ void drawRightAxis(SvgWriter& svg, const Frame& frame, Range y, const std::strin
                          {"y2", py}, {"stroke", colour}});
     svg.text(tickLabel(t, stepOf(ticks, y)), {{"x", frame.right() + 8}, {"y", py + 4}});
   }
-  const double labelX = frame.right() + 62;
+  const double labelX = frame.right() + 80;
   const double labelY = frame.top + frame.height / 2;
   svg.text(label, {{"x", labelX}, {"y", labelY}, {"text-anchor", "middle"},
                    {"transform", "rotate(90 " + svgNumber(labelX) + " " + svgNumber(labelY) + ")"},

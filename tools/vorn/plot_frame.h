@@ -20,8 +20,9 @@ struct Frame {
   double bottom() const { return top + height; }
 };
 
-// `range` widened by `fraction` of its width on both sides; a range of zero width
-// becomes one of width 1 (or 1 % of its value) around it.
+// `range` widened by `fraction` of its width on both sides. A range narrower than a
+// thousandth of its magnitude is first widened to that around its centre (or to width 1
+// around 0), so that rounding noise of a nearly constant quantity is not magnified.
 Range padded(Range range, double fraction);
 
 // The frame's outline, its x axis below and its y axis on the left with ticks and

@@ -89,8 +89,10 @@ class SvgWriter {
     open_.emplace_back(tag);
   }
   void close() {
-    out_ += "</" + open_.back() + ">\n";
+    const std::string tag = open_.back();
     open_.pop_back();
+    out_.append(open_.size(), ' ');
+    out_ += "</" + tag + ">\n";
   }
   // <tag .../>
   void element(std::string_view tag, SvgAttributes attributes) {
@@ -110,7 +112,7 @@ class SvgWriter {
 
  private:
   void startTag(std::string_view tag, SvgAttributes attributes) {
-    out_.append(open_.size() * 1, ' ');
+    out_.append(open_.size(), ' ');
     out_ += '<';
     out_ += tag;
     for (const SvgAttribute& a : attributes) {
