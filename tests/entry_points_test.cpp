@@ -1,7 +1,6 @@
 // The common protocol of the five interpolation exports, through the loaded library:
-// argument counts, the rounding of the function number and the messages, before any data
-// are involved. (The library of this test program has no instance yet, so every function
-// number is unknown.)
+// argument counts, the rounding of the function number and the messages, on a store that
+// holds no function.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "tests/support/boundary.h"
+#include "tests/support/temp_dir.h"
 
 namespace vorn::test {
 namespace {
@@ -38,13 +38,26 @@ struct Outputs {
   }
 };
 
+// Every test of this suite starts from a coldstart on a data file without records, so that
+// no function number exists whatever other tests of this program loaded before.
+class EntryPoints : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TempDir dir;
+    dir.write("empty.gms", "");
+    dir.write("$vornfun.par", "empty.gms\n1 2 3 4 5 6 7 8\n");
+    void* instance = createInstanceIn(dir.str());
+    library().xfree(&instance);
+  }
+};
+
 std::int32_t call(const ExportInfo& e, std::int32_t nargs, const double* args, Outputs& out,
                   CallbackRecorder& recorder, std::int32_t mode = 2) {
   return library().entry(e.funcIndex)(nullptr, mode, nargs, args, &out.fval, out.grad,
                                       out.hess, &CallbackRecorder::callback, &recorder);
 }
 
-TEST(EntryPoints, ArgumentCountIsChecked) {
+TEST_F(EntryPoints, ArgumentCountIsChecked) {
   for (const ExportInfo& e : exportsInfo) {
     const std::string countMessage =
         std::string(e.name) + (e.dims == 1 ? " needs two arguments" : " needs three arguments");
@@ -75,7 +88,7 @@ struct NumberCase {
   const char* shown;
 };
 
-TEST(EntryPoints, FunctionNumberIsRoundedHalfToEvenAndShownInTheMessage) {
+TEST_F(EntryPoints, FunctionNumberIsRoundedHalfToEvenAndShownInTheMessage) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const NumberCase cases[] = {
@@ -103,7 +116,7 @@ TEST(EntryPoints, FunctionNumberIsRoundedHalfToEvenAndShownInTheMessage) {
   }
 }
 
-TEST(EntryPoints, FurtherArgumentIsNotRead) {
+TEST_F(EntryPoints, FurtherArgumentIsNotRead) {
   // The function number is argument 2 (or 3) whatever nargs says; with nargs one larger
   // the extra argument is not read, so a NaN there changes nothing.
   const ExportInfo& e = exportsInfo[0];
