@@ -21,13 +21,19 @@ struct ExportDef {
   int dims;
   std::int32_t minArgs;  // nargs may be minArgs or minArgs + 1
   const char* countMessage;
+  vorn::EvaluateFn evaluate;  // the method's evaluation
 };
 
-constexpr ExportDef exportPCSX{"PCSX", Method::PCSX, 1, 2, "PCSX needs two arguments"};
-constexpr ExportDef exportPCSXYS{"PCSXYS", Method::PCSXYS, 2, 3, "PCSXYS needs three arguments"};
-constexpr ExportDef exportPCSXYG{"PCSXYG", Method::PCSXYG, 2, 3, "PCSXYG needs three arguments"};
-constexpr ExportDef exportPCHX{"PCHX", Method::PCHX, 1, 2, "PCHX needs two arguments"};
-constexpr ExportDef exportPCHXYG{"PCHXYG", Method::PCHXYG, 2, 3, "PCHXYG needs three arguments"};
+constexpr ExportDef exportPCSX{"PCSX", Method::PCSX, 1, 2, "PCSX needs two arguments",
+                               &vorn::evalPCSX};
+constexpr ExportDef exportPCSXYS{"PCSXYS", Method::PCSXYS, 2, 3, "PCSXYS needs three arguments",
+                                 &vorn::evalPCSXYS};
+constexpr ExportDef exportPCSXYG{"PCSXYG", Method::PCSXYG, 2, 3, "PCSXYG needs three arguments",
+                                 &vorn::evalPCSXYG};
+constexpr ExportDef exportPCHX{"PCHX", Method::PCHX, 1, 2, "PCHX needs two arguments",
+                               &vorn::evalPCHX};
+constexpr ExportDef exportPCHXYG{"PCHXYG", Method::PCHXYG, 2, 3, "PCHXYG needs three arguments",
+                                 &vorn::evalPCHXYG};
 
 // A callback message composed without touching the heap, cut at 255 characters.
 class Message {
@@ -78,48 +84,81 @@ void appendUnrepresentable(Message& message, double rounded) {
   }
 }
 
-std::int32_t evaluate(const ExportDef& def, std::int32_t mode, std::int32_t nargs,
-                      const double* args, double* fval, double* grad, double* hess,
-                      VornErrorCallback callback, void* context) noexcept {
-  if (nargs < def.minArgs || nargs > def.minArgs + 1)
-    return (Message() << def.countMessage).send(callback, 1, context);
+// The refusals, kept out of the way of the evaluations.
 
-  const double numberArgument = args[def.dims];
-  const double rounded = roundHalfEven(numberArgument);
-  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
-    Message message;
-    message << def.name << "(:,";
-    appendUnrepresentable(message, rounded);
-    return (message << ") does not exist").send(callback, 1, context);
-  }
-  const int n = static_cast<int>(rounded);
+[[gnu::cold]] std::int32_t refuseCount(const ExportDef& def, VornErrorCallback callback,
+                                       void* context) {
+  return (Message() << def.countMessage).send(callback, 1, context);
+}
 
-  const vorn::FunctionStore& store = vorn::libraryStore();
+[[gnu::cold]] std::int32_t refuseUnrepresentable(const ExportDef& def, double rounded,
+                                                 VornErrorCallback callback, void* context) {
+  Message message;
+  message << def.name << "(:,";
+  appendUnrepresentable(message, rounded);
+  return (message << ") does not exist").send(callback, 1, context);
+}
+
+// Function n is not prepared by the export's method: the checks of existence, dimension
+// and method, in this order, give the message.
+[[gnu::cold]] std::int32_t refuseFunction(const ExportDef& def, const vorn::FunctionStore& store,
+                                          int n, VornErrorCallback callback, void* context) {
   if (!vorn::funExists(store, n))
     return (Message() << def.name << "(:," << n << ") does not exist").send(callback, 1, context);
   if (vorn::funDims(store, n) != def.dims)
     return (Message() << def.name << "(:," << n
                       << (def.dims == 1 ? ") is one-dimensional" : ") is two-dimensional"))
         .send(callback, 1, context);
-  if (store.prepared[n] != def.method) {
-    Message message;
-    message << def.name << "(:," << n;
-    if (store.prepared[n] == Method::none)
-      message << ") is not prepared";
-    else
-      message << ") is prepared as " << vorn::methodDef(store.prepared[n]).name;
-    return message.send(callback, 1, context);
+  Message message;
+  message << def.name << "(:," << n;
+  if (store.prepared[n] == Method::none)
+    message << ") is not prepared";
+  else
+    message << ") is prepared as " << vorn::methodDef(store.prepared[n]).name;
+  return message.send(callback, 1, context);
+}
+
+// `what` is ": |x| > 1e12" or ": |y| > 1e12".
+[[gnu::cold]] std::int32_t refuseRange(const ExportDef& def, const char* what,
+                                       VornErrorCallback callback, void* context) {
+  return (Message() << def.name << what).send(callback, 4, context);
+}
+
+// One export, compiled per export so that its dimension and its method's evaluation are
+// constants.
+template <const ExportDef& def>
+std::int32_t evaluate(std::int32_t mode, std::int32_t nargs, const double* args, double* fval,
+                      double* grad, double* hess, VornErrorCallback callback,
+                      void* context) noexcept {
+  if (nargs < def.minArgs || nargs > def.minArgs + 1) return refuseCount(def, callback, context);
+
+  const double numberArgument = args[def.dims];
+  int n;
+  if (numberArgument >= 1.0 && numberArgument <= vorn::maxFunctions &&
+      static_cast<int>(numberArgument) == numberArgument) {
+    n = static_cast<int>(numberArgument);  // a whole number rounds to itself
+  } else {
+    const double rounded = roundHalfEven(numberArgument);
+    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
+      return refuseUnrepresentable(def, rounded, callback, context);
+    n = static_cast<int>(rounded);
   }
+
+  // A function that this export's method prepared exists and has the export's dimension:
+  // the coldstart prepares only functions with values, by a method of their dimension.
+  const vorn::FunctionStore& store = vorn::libraryStore();
+  if (!(n >= 1 && n <= vorn::maxFunctions && store.prepared[n] == def.method))
+    return refuseFunction(def, store, n, callback, context);
 
   const double x = args[0];
   const double y = def.dims == 2 ? args[1] : 0.0;
-  if (std::fabs(x) > 1e12) return (Message() << def.name << ": |x| > 1e12").send(callback, 4, context);
+  if (std::fabs(x) > 1e12) return refuseRange(def, ": |x| > 1e12", callback, context);
   if (def.dims == 2 && std::fabs(y) > 1e12)
-    return (Message() << def.name << ": |y| > 1e12").send(callback, 4, context);
+    return refuseRange(def, ": |y| > 1e12", callback, context);
 
   vorn::EvalResult result;
   try {
-    vorn::methodDef(def.method).evaluate(store, n, x, y, result);
+    def.evaluate(store, n, x, y, result);
   } catch (const vorn::FatalError& error) {
     vorn::endProcess(error.line());
   } catch (...) {
@@ -152,8 +191,8 @@ std::int32_t evaluate(const ExportDef& def, std::int32_t mode, std::int32_t narg
 #define VORN_DEFINE_EXPORT(name, def)                                                    \
   VORN_INTERPOLATION_EXPORT(name) {                                                      \
     (void)unused;                                                                        \
-    return evaluate(def, mode, nargs, args, fval, grad, hess, errorCallback,             \
-                    callbackContext);                                                    \
+    return evaluate<def>(mode, nargs, args, fval, grad, hess, errorCallback,              \
+                         callbackContext);                                               \
   }
 
 VORN_DEFINE_EXPORT(pcsx, exportPCSX)
