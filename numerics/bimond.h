@@ -9,6 +9,7 @@
 // take; nothing here allocates or keeps state.
 #pragma once
 
+#include "numerics/bicubic_cells.h"
 #include "numerics/bigrid.h"
 
 namespace vorn {
@@ -47,6 +48,17 @@ void BIEVAL(const double* X, const double* Y, GridView F, int NX, int NY, GridVi
 void BICELL(int i, int j, const double* X, const double* Y, GridView F, GridView FX,
             GridView FY, GridView FXY, double x, double y, double& value, double (&GR)[2],
             double (&HS)[4]);
+
+// The bicubics of all cells of the surface that BIEVAL evaluates, for evalHermiteCells:
+// the same bicubics as BICELL's (NX, NY >= 2).
+void hermiteCells(const double* X, const double* Y, GridView F, int NX, int NY, GridView FX,
+                  GridView FY, GridView FXY, BicubicCells& cells);
+
+// BIEVAL on the cells prepared by hermiteCells: the same cell for every point, the same
+// means on interior knot lines.
+void evalHermiteCells(const BicubicCells& cells, const double* X, const double* Y, int NX,
+                      int NY, double x, double y, double& value, double (&GR)[2],
+                      double (&HS)[4]);
 
 // The cell along one axis of knots X[1..N] (N >= 2) that BIEVAL evaluates at x: the cell
 // whose lower edge an interior knot is, cell 1 below X(2) (and for NaN), cell N - 1 at or

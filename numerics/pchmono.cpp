@@ -2,29 +2,13 @@
 
 #include "core/messages.h"
 #include "numerics/pchic.h"
+#include "numerics/piece_search.h"
 
 namespace vorn {
 namespace {
 
 // 2 * (1024 - 1) entries are needed for the largest knot list.
 constexpr int workCapacity = 2048;
-
-// The piece k in 1..n-1 whose cubic serves x: the last k with x >= X(k), counting every
-// x below X(2) (and a NaN) to piece 1 and every x at or above X(n-1) to piece n-1. The
-// binary search picks the same piece as a scan upward from piece 1.
-int findPiece(const double* X, int n, double x) {
-  int low = 1;
-  int high = n - 1;
-  while (low < high) {
-    const int mid = low + (high - low + 1) / 2;
-    if (x >= X[mid]) {
-      low = mid;
-    } else {
-      high = mid - 1;
-    }
-  }
-  return low;
-}
 
 }  // namespace
 
@@ -49,7 +33,8 @@ void PCHSET(const double* X, const double* F, int n, double* D) {
 
 void PCHEVAL(const double* X, const double* F, int n, const double* D, double x, double& value,
              double& firstDerivative, double& secondDerivative) {
-  const int k = findPiece(X, n, x);
+  // The last piece starting at or below x, as a scan upward from piece 1 finds it.
+  const int k = pieceOf<NanPiece::first>(X, n, x);
   PCHCELL(X[k], X[k + 1], F[k], F[k + 1], D[k], D[k + 1], x, value, firstDerivative,
           secondDerivative);
   if (k > 1 && x == X[k]) {
@@ -77,6 +62,23 @@ void PCHCELL(double X1, double X2, double F1, double F2, double D1, double D2, d
   firstDerivative = ((2 * c2 + t * 3 * c3) * t + c1) / h;
   const double curvature = 2 * c2 + t * 6 * c3;
   secondDerivative = curvature / (h * h);
+}
+
+void hermitePieces(const double* X, const double* F, const double* D, int n,
+                   CubicPieces& pieces) {
+  for (int k = 1; k < n; ++k) {
+    // The coefficients of PCHCELL.
+    const double h = X[k + 1] - X[k];
+    const double hd1 = h * D[k];
+    const double hd2 = h * D[k + 1];
+    CubicPieces::Piece& p = pieces.piece[k];
+    p.x0 = X[k];
+    p.rh = 1 / h;
+    p.c[0] = F[k];
+    p.c[1] = hd1;
+    p.c[2] = -2 * hd1 - hd2 + 3 * F[k + 1] - 3 * F[k];
+    p.c[3] = hd1 + hd2 - 2 * F[k + 1] + 2 * F[k];
+  }
 }
 
 }  // namespace vorn

@@ -3,6 +3,8 @@
 // are 1-based (p[1..n] valid, p[0] unused).
 #pragma once
 
+#include "numerics/cubic_pieces.h"
+
 namespace vorn {
 
 // Sets the derivatives D[1..n] of the monotone interpolant of the values F[1..n] at the
@@ -20,5 +22,10 @@ void PCHEVAL(const double* X, const double* F, int n, const double* D, double x,
 // The cubic Hermite polynomial on [X1, X2] with values F1, F2 and slopes D1, D2 at x.
 void PCHCELL(double X1, double X2, double F1, double F2, double D1, double D2, double x,
              double& value, double& firstDerivative, double& secondDerivative);
+
+// The pieces of the interpolant with values F and derivatives D at the knots X[1..n]
+// (n >= 2), for evaluation by evalCubicPiece: the same cubics as PCHCELL's.
+void hermitePieces(const double* X, const double* F, const double* D, int n,
+                   CubicPieces& pieces);
 
 }  // namespace vorn

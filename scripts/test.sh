@@ -8,7 +8,7 @@ root=$(pwd)
 jobs=$(nproc)
 
 scripts/install-deps.sh clang libclang-rt-14-dev libbenchmark-dev libgsl-dev libboost-dev \
-  libxml2-utils librsvg2-bin
+  libxml2-utils librsvg2-bin netpbm
 
 stage() { printf '\n==== %s ====\n' "$*"; }
 

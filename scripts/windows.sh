@@ -65,7 +65,7 @@ for bits in 32 64; do
 
   stage "$bits-bit release folder"
   rm -rf "$dist"
-  cmake --install "$dir" --prefix "$dist" >/dev/null
+  cmake --install "$dir" --prefix "$dist" --strip >/dev/null
   for file in "$library" vorn.exe README.md examples; do
     [ -e "$dist/$file" ] || { echo "FAIL: $dist/$file is missing" >&2; exit 1; }
   done

@@ -11,6 +11,8 @@ void FunctionStore::clearFunctionData() {
     coefB[n].reset();
     coefC[n].reset();
     shepard[n].reset();
+    pieces[n].reset();
+    cells[n].reset();
     prepared[n] = Method::none;
   }
   maxFun = 0;

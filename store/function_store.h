@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "numerics/bicubic_cells.h"
+#include "numerics/cubic_pieces.h"
 #include "numerics/toms790.h"
 
 namespace vorn {
@@ -39,6 +41,10 @@ struct FunctionStore {
   std::unique_ptr<TvalueList> coefB[maxFunctions + 1];
   std::unique_ptr<TvalueList> coefC[maxFunctions + 1];
   std::unique_ptr<TshepardRec> shepard[maxFunctions + 1];
+  // Prepared at the coldstart for the evaluations alone, from the lists above: the cubic
+  // of every piece (PCSX, PCHX) and the bicubic of every grid cell (PCSXYG, PCHXYG).
+  std::unique_ptr<CubicPieces> pieces[maxFunctions + 1];
+  std::unique_ptr<BicubicCells> cells[maxFunctions + 1];
   Method prepared[maxFunctions + 1] = {};
 
   // Membership, from the parameter file. inList[L][n] for kind line L = 1..5.

@@ -1,7 +1,10 @@
 // Method PCHX: the monotone piecewise cubic Hermite interpolant in one dimension.
 // Preparation: coefA[n] holds the derivative of the interpolant at X knot i in entry i
 // (count 0). Evaluation: the piece of the argument, the end pieces continued outside.
+#include <memory>
+
 #include "core/messages.h"
+#include "numerics/cubic_pieces.h"
 #include "numerics/pchmono.h"
 #include "store/coldstart_checks.h"
 #include "store/methods.h"
@@ -27,12 +30,21 @@ void preparePCHX(FunctionStore& store, int n) {
   // PCHSET refuses fewer than 4 knots before it reads any, so absent lists are safe here.
   auto derivatives = newList();
   PCHSET(entriesOf(store.xKnots[n]), entriesOf(store.fValues[n]), nx, derivatives->values);
+  // The cubic of every piece, once, for the evaluations.
+  store.pieces[n] = std::make_unique<CubicPieces>();
+  hermitePieces(store.xKnots[n]->values, store.fValues[n]->values, derivatives->values, nx,
+                *store.pieces[n]);
   store.coefA[n] = std::move(derivatives);
 }
 
 void evalPCHX(const FunctionStore& store, int n, double x, double, EvalResult& out) {
-  PCHEVAL(store.xKnots[n]->values, store.fValues[n]->values, store.xKnots[n]->count,
-          store.coefA[n]->values, x, out.value, out.grad[0], out.hess[0]);
+  // PCHEVAL on the prepared pieces.
+  const double* X = store.xKnots[n]->values;
+  const CubicPieces& pieces = *store.pieces[n];
+  const int k = pieceOf<NanPiece::first>(X, store.xKnots[n]->count, x);
+  evalCubicPiece(pieces, k, x, out.value, out.grad[0], out.hess[0]);
+  // On an interior knot the second derivative jumps; take the mean of both sides.
+  if (k > 1 && x == X[k]) out.hess[0] = (out.hess[0] + cubicPieceCurvature(pieces, k - 1, x)) / 2;
 }
 
 }  // namespace vorn

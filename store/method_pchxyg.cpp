@@ -27,9 +27,6 @@ std::unique_ptr<TvalueList> listFrom(const BiGrid& grid, int nx, int ny) {
   return list;
 }
 
-// A list in grid order, read in place.
-GridView gridOf(const TvalueList& list, int ny) { return {&list.values[1], ny}; }
-
 }  // namespace
 
 void preparePCHXYG(FunctionStore& store, int n) {
@@ -57,15 +54,18 @@ void preparePCHXYG(FunctionStore& store, int n) {
   store.coefA[n] = listFrom(grids->C, nx, ny);
   store.coefB[n] = listFrom(grids->D, nx, ny);
   store.coefC[n] = listFrom(grids->B, nx, ny);
+
+  // The bicubic of every cell, once, for the evaluations.
+  store.cells[n] = std::make_unique<BicubicCells>();
+  hermiteCells(U, V, viewOf(grids->A), nx, ny, viewOf(grids->C), viewOf(grids->D),
+               viewOf(grids->B), *store.cells[n]);
 }
 
 void evalPCHXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out) {
   const TvalueList& X = *store.xKnots[n];
   const TvalueList& Y = *store.yKnots[n];
-  const int ny = Y.count;
-  BIEVAL(X.values, Y.values, gridOf(*store.fValues[n], ny), X.count, ny,
-         gridOf(*store.coefA[n], ny), gridOf(*store.coefB[n], ny), gridOf(*store.coefC[n], ny),
-         x, y, out.value, out.grad, out.hess);
+  evalHermiteCells(*store.cells[n], X.values, Y.values, X.count, Y.count, x, y, out.value,
+                   out.grad, out.hess);
 }
 
 }  // namespace vorn

@@ -1,5 +1,5 @@
 // Method PCHXYG in-process: the preparation's checks and choice of set-up on hand-filled
-// stores, the prepared lists in grid order, and the evaluation reading them in place.
+// stores, the prepared lists in grid order, and the evaluation of the prepared data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -142,9 +142,14 @@ TEST(MethodPchxygTest, EvaluationReadsThePreparedLists) {
       double value, GR[2], HS[4];
       BIEVAL(d.X, d.Y, viewOf(d.F), d.NX, d.NY, viewOf(d.FX), viewOf(d.FY), viewOf(d.FXY), x,
              y, value, GR, HS);
-      EXPECT_EQ(r.value, value) << x << "," << y;
-      for (int k = 0; k < 2; ++k) EXPECT_EQ(r.grad[k], GR[k]) << x << "," << y;
-      for (int k = 0; k < 4; ++k) EXPECT_EQ(r.hess[k], HS[k]) << x << "," << y;
+      // The evaluation works on cells prepared from the lists, with reciprocal knot
+      // spacings: equal up to the last bits.
+      const auto near = [](double a, double b) {
+        return std::fabs(a - b) <= 1e-13 * (1 + std::fabs(b));
+      };
+      EXPECT_PRED2(near, r.value, value) << x << "," << y;
+      for (int k = 0; k < 2; ++k) EXPECT_PRED2(near, r.grad[k], GR[k]) << x << "," << y;
+      for (int k = 0; k < 4; ++k) EXPECT_PRED2(near, r.hess[k], HS[k]) << x << "," << y;
     }
   }
 }

@@ -10,6 +10,11 @@
 // must write the same bytes. A call that disagrees with the first call at the same point
 // and level, a wrong refusal, or a broken stack (a calling convention mismatch corrupts
 // it within a few calls) ends the program with a non-zero status.
+//
+// The instance is created and evaluated under a locale whose decimal separator is a
+// comma, as on a German Windows: the data file's reals must be read the same all the
+// same. Standard output stays in its text mode, as a host's does.
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,19 +118,43 @@ void writeCatalogue(const vorn::LoadedLibrary& library, std::FILE* out) {
   }
 }
 
-void writeOutput(std::FILE* out, const char* name, const Subject& s, const Call& call,
-                 const Output& o, const Callback& callback) {
-  std::fprintf(out, "%s %g %d %.17g %.17g :", name, s.ifun, call.mode, call.args[0],
-               twoDimensional(s.funcIndex) ? call.args[1] : 0.0);
+// The first answer at one point and level, with the refusal if there was one.
+struct Answer {
+  std::string name;  // the catalogue name
+  const Subject* subject;
+  Call call;
+  Output output;
+  std::int32_t code;
+  std::string message;
+};
+
+void writeAnswer(std::FILE* out, const Answer& a) {
+  std::fprintf(out, "%s %g %d %.17g %.17g :", a.name.c_str(), a.subject->ifun, a.call.mode,
+               a.call.args[0], twoDimensional(a.subject->funcIndex) ? a.call.args[1] : 0.0);
+  const Output& o = a.output;
   if (o.result != 0) {
-    std::fprintf(out, " refused %d %d %s\n", o.result, callback.lastCode,
-                 callback.lastMessage.c_str());
+    std::fprintf(out, " refused %d %d %s\n", o.result, a.code, a.message.c_str());
     return;
   }
   std::fprintf(out, " %.17g", o.value);
   for (const double g : o.grad) std::fprintf(out, " %.17g", g);
   for (const double h : o.hess) std::fprintf(out, " %.17g", h);
   std::fprintf(out, "\n");
+}
+
+// Switches to a locale with a decimal comma; its name, or nullptr when there is none.
+const char* useCommaLocale() {
+#ifdef _WIN32
+  const char* names[] = {"German_Germany.1252"};
+#else
+  const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE"};
+#endif
+  for (const char* name : names)
+    if (std::setlocale(LC_ALL, name) != nullptr &&
+        std::strcmp(std::localeconv()->decimal_point, ",") == 0)
+      return name;
+  std::setlocale(LC_ALL, "C");
+  return nullptr;
 }
 
 }  // namespace
@@ -161,6 +190,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vorn_stress_host: cannot enter %s\n", argv[1]);
     return 2;
   }
+  const char* locale = useCommaLocale();
+#ifdef _WIN32
+  if (locale == nullptr) {
+    std::fprintf(stderr, "vorn_stress_host: no locale with a decimal comma\n");
+    return 1;
+  }
+#endif
   void* instance = nullptr;
   library.xcreate(&instance);
   if (instance == nullptr) {
@@ -169,8 +205,7 @@ int main(int argc, char** argv) {
   }
 
   // The first call at every point and level gives the expected answer of every repeat.
-  std::vector<Call> calls;
-  std::vector<Output> expected;
+  std::vector<Answer> answers;
   Callback callback;
   for (const Subject& s : subjects) {
     std::int32_t unused = 0;
@@ -179,12 +214,9 @@ int main(int argc, char** argv) {
     const std::string functionName = name;
     for (const Call& call : callsFor(library, s)) {
       const Output o = evaluate(call, callback);
-      writeOutput(out, functionName.c_str(), s, call, o, callback);
-      calls.push_back(call);
-      expected.push_back(o);
+      answers.push_back({functionName, &s, call, o, callback.lastCode, callback.lastMessage});
     }
   }
-  std::fclose(out);
 
   // A call the library refuses, so that every round goes through the error callback: a
   // function number that does not exist.
@@ -194,8 +226,8 @@ int main(int argc, char** argv) {
   long mismatches = 0;
   long evaluations = 0;
   for (long round = 0; round < rounds; ++round) {
-    for (std::size_t k = 0; k < calls.size(); ++k) {
-      if (!(evaluate(calls[k], callback) == expected[k])) ++mismatches;
+    for (const Answer& a : answers) {
+      if (!(evaluate(a.call, callback) == a.output)) ++mismatches;
       ++evaluations;
     }
     callback.calls = 0;
@@ -206,7 +238,13 @@ int main(int argc, char** argv) {
     ++evaluations;
   }
   library.xfree(&instance);
-  std::printf("stress: %ld calls in %ld rounds, %ld mismatches\n", evaluations, rounds,
+
+  // The results in the C locale, so that both builds write the same bytes.
+  std::setlocale(LC_ALL, "C");
+  for (const Answer& a : answers) writeAnswer(out, a);
+  std::fclose(out);
+  std::printf("stress: %ld calls in %ld rounds under the locale %s, %ld mismatches\n",
+              evaluations, rounds, locale != nullptr ? locale : "C (none with a decimal comma)",
               mismatches);
   return mismatches == 0 && instance == nullptr ? 0 : 1;
 }

@@ -49,9 +49,8 @@ int run(Session& session, const std::vector<std::string>& args) {
   arguments.expectPositional(0, 1);
   const std::string dir = arguments.positional().empty() ? "." : arguments.positional()[0];
   const DataFolder data(session, dir);
-  std::fwrite(data.libraryOutput().data(), 1, data.libraryOutput().size(), stdout);
+  data.printLibraryOutput();
   if (!data.loaded()) {
-    std::fflush(stdout);
     throw ToolError(data.failure(), 1);
   }
   printTable(surveyFunctions(session.library(), data.store()));

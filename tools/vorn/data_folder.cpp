@@ -1,6 +1,12 @@
 #include "tools/vorn/data_folder.h"
 
+#include <cstdio>
 #include <filesystem>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "core/messages.h"
 #include "store/input_files.h"
@@ -40,6 +46,19 @@ DataFolder::DataFolder(Session& session, const std::string& dir) : session_(sess
 
 DataFolder::~DataFolder() {
   if (instance_ != nullptr) session_.library().xfree(&instance_);
+}
+
+void DataFolder::printLibraryOutput() const {
+  std::fflush(stdout);
+#ifdef _WIN32
+  // A text-mode stream would turn the library's CR LF into CR CR LF.
+  const int previousMode = _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  std::fwrite(libraryOutput_.data(), 1, libraryOutput_.size(), stdout);
+  std::fflush(stdout);
+#ifdef _WIN32
+  if (previousMode != -1) _setmode(_fileno(stdout), previousMode);
+#endif
 }
 
 std::string DataFolder::failure() const {

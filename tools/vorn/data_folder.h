@@ -29,6 +29,8 @@ class DataFolder {
   bool loaded() const { return loaded_; }
   // Everything the library wrote during the child's coldstart.
   const std::string& libraryOutput() const { return libraryOutput_; }
+  // Writes that output to standard output byte for byte (CR LF line ends included).
+  void printLibraryOutput() const;
   // Why the data did not load, for the tool's own message: the library's last line and
   // the child's exit status.
   std::string failure() const;

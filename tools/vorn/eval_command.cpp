@@ -1,7 +1,6 @@
 // vorn eval NAME IFUN X [Y]: one evaluation through an export, or one per line of a
 // points file, with the value and the derivatives that the derivative level asks for.
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -140,8 +139,7 @@ int run(Session& session, const std::vector<std::string>& args) {
 
   const DataFolder data(session, arguments.value("--dir").value_or("."));
   if (!data.loaded()) {
-    std::fwrite(data.libraryOutput().data(), 1, data.libraryOutput().size(), stdout);
-    std::fflush(stdout);
+    data.printLibraryOutput();
     throw ToolError(data.failure(), 1);
   }
   const LoadedLibrary& library = session.library();

@@ -32,8 +32,7 @@ int run(Session& session, const std::vector<std::string>& args) {
 
   DataFolder data(session, dir);
   if (!data.loaded()) {
-    std::fwrite(data.libraryOutput().data(), 1, data.libraryOutput().size(), stdout);
-    std::fflush(stdout);
+    data.printLibraryOutput();
     throw ToolError(data.failure(), 1);
   }
   if (!hasValues(data.store(), n)) throw ToolError("function " + std::to_string(n) + " does not exist", 1);
