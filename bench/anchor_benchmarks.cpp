@@ -9,11 +9,13 @@
 #include <gsl/gsl_spline.h>
 #include <gsl/gsl_spline2d.h>
 
-// pchip.hpp of Boost 1.74 calls isnan unqualified and does not include it.
-#include <boost/math/special_functions/fpclassify.hpp>
-#include <boost/math/interpolators/pchip.hpp>
 #include <memory>
 #include <string>
+
+// pchip.hpp of Boost 1.74 calls isnan unqualified and does not include it.
+#include <boost/math/special_functions/fpclassify.hpp>
+
+#include <boost/math/interpolators/pchip.hpp>
 
 #include "bench/workload.h"
 
@@ -40,8 +42,7 @@ struct Spline1 {
 };
 
 struct Spline2 {
-  Spline2(const std::vector<double>& x, const std::vector<double>& y,
-          const std::vector<double>& z)
+  Spline2(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z)
       : spline(gsl_spline2d_alloc(gsl_interp2d_bicubic, x.size(), y.size())),
         xaccel(gsl_interp_accel_alloc()),
         yaccel(gsl_interp_accel_alloc()) {
@@ -97,8 +98,7 @@ void gslSurfaceBenchmark(benchmark::State& state, const std::vector<double>& x,
 void boostPchipBenchmark(benchmark::State& state, const std::vector<double>& x,
                          const std::vector<double>& y, const std::vector<Point>& points) {
   std::vector<double> xs = x, ys = y;
-  const boost::math::interpolators::pchip<std::vector<double>> pchip(std::move(xs),
-                                                                     std::move(ys));
+  const boost::math::interpolators::pchip<std::vector<double>> pchip(std::move(xs), std::move(ys));
   const std::size_t mask = Workload::pointCount - 1;
   std::size_t i = 0;
   for (auto _ : state) {
@@ -130,17 +130,14 @@ void registerAnchorBenchmarks(const Workload& workload) {
     const auto& hy = keep(entries(*store.fValues[hermite.number], hermite.nx));
     const auto& splinePoints = workload.points(spline.number, false);
     const auto& hermitePoints = workload.points(hermite.number, false);
-    benchmark::RegisterBenchmark((std::string("gsl_cspline/") + size).c_str(),
-                                 gslCurveBenchmark, gsl_interp_cspline, std::cref(sx),
-                                 std::cref(sy), std::cref(splinePoints))
+    addBenchmark(std::string("gsl_cspline/") + size, gslCurveBenchmark, gsl_interp_cspline,
+                 std::cref(sx), std::cref(sy), std::cref(splinePoints))
         ->Unit(benchmark::kNanosecond);
-    benchmark::RegisterBenchmark((std::string("gsl_steffen/") + size).c_str(),
-                                 gslCurveBenchmark, gsl_interp_steffen, std::cref(hx),
-                                 std::cref(hy), std::cref(hermitePoints))
+    addBenchmark(std::string("gsl_steffen/") + size, gslCurveBenchmark, gsl_interp_steffen,
+                 std::cref(hx), std::cref(hy), std::cref(hermitePoints))
         ->Unit(benchmark::kNanosecond);
-    benchmark::RegisterBenchmark((std::string("boost_pchip/") + size).c_str(),
-                                 boostPchipBenchmark, std::cref(hx), std::cref(hy),
-                                 std::cref(hermitePoints))
+    addBenchmark(std::string("boost_pchip/") + size, boostPchipBenchmark, std::cref(hx),
+                 std::cref(hy), std::cref(hermitePoints))
         ->Unit(benchmark::kNanosecond);
   }
 
@@ -152,11 +149,11 @@ void registerAnchorBenchmarks(const Workload& workload) {
     std::vector<double> z(static_cast<std::size_t>(f.nx * f.ny));
     for (int i = 0; i < f.nx; ++i)
       for (int j = 0; j < f.ny; ++j)
-        z[static_cast<std::size_t>(j * f.nx + i)] = store.fValues[f.number]->values[i * f.ny + j + 1];
-    benchmark::RegisterBenchmark((std::string("gsl_bicubic/") + size).c_str(),
-                                 gslSurfaceBenchmark, std::cref(x), std::cref(y),
-                                 std::cref(keep(std::move(z))),
-                                 std::cref(workload.points(f.number, false)))
+        z[static_cast<std::size_t>(j * f.nx + i)] =
+            store.fValues[f.number]->values[i * f.ny + j + 1];
+    addBenchmark(std::string("gsl_bicubic/") + size, gslSurfaceBenchmark, std::cref(x),
+                 std::cref(y), std::cref(keep(std::move(z))),
+                 std::cref(workload.points(f.number, false)))
         ->Unit(benchmark::kNanosecond);
   }
 }

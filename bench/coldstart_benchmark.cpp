@@ -81,8 +81,7 @@ void coldstartBenchmark(benchmark::State& state, const Workload& workload,
 void registerColdstartBenchmark(const Workload& workload) {
   static const test::TempDir folder;
   maximalDataSet().writeTo(folder);
-  benchmark::RegisterBenchmark("coldstart/maximal", coldstartBenchmark, std::cref(workload),
-                               std::cref(folder))
+  addBenchmark("coldstart/maximal", coldstartBenchmark, std::cref(workload), std::cref(folder))
       ->Unit(benchmark::kMillisecond);
 }
 

@@ -17,8 +17,8 @@ std::int32_t VORN_CALL answerError(std::int32_t, std::int32_t code, const char*,
   return code;
 }
 
-void exportBenchmark(benchmark::State& state, const Workload& workload,
-                     const StandardFunction& f, int mode, bool outside) {
+void exportBenchmark(benchmark::State& state, const Workload& workload, const StandardFunction& f,
+                     int mode, bool outside) {
   const InterpolationFn fn = reference::exportOf(workload.library(), f.method);
   const int dims = methodDef(f.method).dims;
   const std::vector<Point>& points = workload.points(f.number, outside);
@@ -33,8 +33,8 @@ void exportBenchmark(benchmark::State& state, const Workload& workload,
   std::int32_t failed = 0;
   std::size_t i = 0;
   for (auto _ : state) {
-    failed |= fn(nullptr, mode, dims + 1, args[i & mask].data(), &fval, grad, hess,
-                 &answerError, nullptr);
+    failed |= fn(nullptr, mode, dims + 1, args[i & mask].data(), &fval, grad, hess, &answerError,
+                 nullptr);
     benchmark::DoNotOptimize(fval);
     ++i;
   }
@@ -68,8 +68,8 @@ void registerExportBenchmarks(const Workload& workload) {
     for (const int mode : {0, 2}) {
       for (const bool outside : {false, true}) {
         const std::string variant = "/mode" + std::to_string(mode) + (outside ? "/out10" : "/in");
-        benchmark::RegisterBenchmark((name + variant).c_str(), exportBenchmark, std::cref(workload),
-                                     std::cref(f), mode, outside)
+        addBenchmark(name + variant, exportBenchmark, std::cref(workload), std::cref(f), mode,
+                     outside)
             ->Unit(benchmark::kNanosecond);
       }
     }
@@ -78,8 +78,7 @@ void registerExportBenchmarks(const Workload& workload) {
     if (!benchmarked(f)) continue;
     const std::string name =
         std::string("reference/") + methodDef(f.method).name + "/" + f.size + "/mode2/in";
-    benchmark::RegisterBenchmark(name.c_str(), referenceBenchmark, std::cref(workload),
-                                 std::cref(f))
+    addBenchmark(name, referenceBenchmark, std::cref(workload), std::cref(f))
         ->Unit(benchmark::kNanosecond);
   }
 }

@@ -92,8 +92,7 @@ std::vector<std::array<double, N>> randomTables(std::size_t count) {
   return tables;
 }
 
-void curveBenchmark(benchmark::State& state, const Curve& curve,
-                    const std::vector<Point>& points) {
+void curveBenchmark(benchmark::State& state, const Curve& curve, const std::vector<Point>& points) {
   const std::size_t mask = Workload::pointCount - 1;
   std::size_t i = 0;
   for (auto _ : state) {
@@ -127,20 +126,19 @@ void registerFloorBenchmarks(const Workload& workload) {
     const StandardFunction& f = Workload::function(Method::PCSX, size);
     const std::vector<double> knots = knotsOf(*workload.store().xKnots[f.number]);
     curves.push_back({knots, randomTables<4>(knots.size() - 1)});
-    benchmark::RegisterBenchmark((std::string("floor1d/") + size).c_str(), curveBenchmark,
-                                 std::cref(curves.back()),
-                                 std::cref(workload.points(f.number, false)))
+    addBenchmark(std::string("floor1d/") + size, curveBenchmark, std::cref(curves.back()),
+                 std::cref(workload.points(f.number, false)))
         ->Unit(benchmark::kNanosecond);
   }
   for (const char* size : {"8x8", "32x32"}) {
     const StandardFunction& f = Workload::function(Method::PCSXYG, size);
     Surface s{knotsOf(*workload.store().xKnots[f.number]),
-              knotsOf(*workload.store().yKnots[f.number]), {}};
+              knotsOf(*workload.store().yKnots[f.number]),
+              {}};
     s.cells = randomTables<16>((s.xKnots.size() - 1) * (s.yKnots.size() - 1));
     surfaces.push_back(std::move(s));
-    benchmark::RegisterBenchmark((std::string("floor2d/") + size).c_str(), surfaceBenchmark,
-                                 std::cref(surfaces.back()),
-                                 std::cref(workload.points(f.number, false)))
+    addBenchmark(std::string("floor2d/") + size, surfaceBenchmark, std::cref(surfaces.back()),
+                 std::cref(workload.points(f.number, false)))
         ->Unit(benchmark::kNanosecond);
   }
 }

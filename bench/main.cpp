@@ -29,6 +29,6 @@ int main(int argc, char** argv) {
   vorn::bench::MedianCollector medians;
   benchmark::RunSpecifiedBenchmarks(&medians);
   benchmark::Shutdown();
-  vorn::bench::printSummary(medians, std::cout);
+  vorn::bench::printSummary(medians, vorn::bench::registrationOrder(), std::cout);
   return 0;
 }

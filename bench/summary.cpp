@@ -59,9 +59,7 @@ void MedianCollector::ReportRuns(const std::vector<Run>& runs) {
     const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
     const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
     if (!median && !single) continue;
-    const std::string name = run.run_name.str();
-    if (medians_.count(name) == 0) names_.push_back(name);
-    medians_[name] =
+    medians_[run.run_name.str()] =
         run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
   }
 }
@@ -71,10 +69,12 @@ double MedianCollector::median(const std::string& name) const {
   return found == medians_.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
 }
 
-void printSummary(const MedianCollector& medians, std::ostream& out) {
+void printSummary(const MedianCollector& medians, const std::vector<std::string>& order,
+                  std::ostream& out) {
   char line[160];
   out << "\nMedians\n";
-  for (const std::string& name : medians.names()) {
+  for (const std::string& name : order) {
+    if (std::isnan(medians.median(name))) continue;
     std::snprintf(line, sizeof line, "  %-36s %12s\n", name.c_str(),
                   formatTime(medians.median(name)).c_str());
     out << line;
@@ -84,9 +84,11 @@ void printSummary(const MedianCollector& medians, std::ostream& out) {
     const double a = medians.median(r.numerator);
     if (r.denominator == nullptr) {
       const bool met = r.relation[0] == '<' ? a <= r.target : a >= r.target;
-      std::snprintf(line, sizeof line, "  %-36s %-22s %12s   target %s %s  %s\n", r.numerator,
-                    "", formatTime(a).c_str(), r.relation, formatTime(r.target).c_str(),
-                    std::isnan(a) ? "" : met ? "met" : "NOT MET");
+      std::snprintf(line, sizeof line, "  %-36s %-22s %12s   target %s %s  %s\n", r.numerator, "",
+                    formatTime(a).c_str(), r.relation, formatTime(r.target).c_str(),
+                    std::isnan(a) ? ""
+                    : met         ? "met"
+                                  : "NOT MET");
       out << line;
       continue;
     }
@@ -95,10 +97,12 @@ void printSummary(const MedianCollector& medians, std::ostream& out) {
     if (r.target > 0) {
       const bool met = r.relation[0] == '<' ? ratio <= r.target : ratio >= r.target;
       std::snprintf(target, sizeof target, "target %s %.2f  %s", r.relation, r.target,
-                    std::isnan(ratio) ? "" : met ? "met" : "NOT MET");
+                    std::isnan(ratio) ? ""
+                    : met             ? "met"
+                                      : "NOT MET");
     }
-    std::snprintf(line, sizeof line, "  %-36s / %-22s %10.2f   %s\n", r.numerator,
-                  r.denominator, ratio, target);
+    std::snprintf(line, sizeof line, "  %-36s / %-22s %10.2f   %s\n", r.numerator, r.denominator,
+                  ratio, target);
     out << line;
   }
 }

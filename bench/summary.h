@@ -16,15 +16,15 @@ namespace vorn::bench {
 class MedianCollector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override;
-  // The medians in the order the benchmarks ran; nan when one is missing.
+  // The median of a benchmark; nan when it did not run.
   double median(const std::string& name) const;
-  const std::vector<std::string>& names() const { return names_; }
 
  private:
   std::map<std::string, double> medians_;
-  std::vector<std::string> names_;
 };
 
-void printSummary(const MedianCollector& medians, std::ostream& out);
+// The medians of the benchmarks named in `order` that ran, then the ratios.
+void printSummary(const MedianCollector& medians, const std::vector<std::string>& order,
+                  std::ostream& out);
 
 }  // namespace vorn::bench

@@ -16,6 +16,11 @@ Workload::Workload(const LoadedLibrary& library)
   }
 }
 
+std::vector<std::string>& registrationOrder() {
+  static std::vector<std::string> names;
+  return names;
+}
+
 const StandardFunction& Workload::function(Method method, const char* size) {
   for (const StandardFunction& f : reference::standardFunctions())
     if (f.method == method && std::strcmp(f.size, size) == 0) return f;

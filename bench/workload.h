@@ -3,7 +3,10 @@
 // fixed random points per function.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,9 +31,7 @@ class Workload {
   // The folder of the standard data set's input files.
   const test::TempDir& folder() const { return data_.folder(); }
   // Uniform over the data range, or with 10% of the points outside it.
-  const std::vector<Point>& points(int n, bool outside) const {
-    return points_.at({n, outside});
-  }
+  const std::vector<Point>& points(int n, bool outside) const { return points_.at({n, outside}); }
   // The standard function of `method` at `size` ("1024", "32x32", ...).
   static const StandardFunction& function(Method method, const char* size);
 
@@ -39,6 +40,16 @@ class Workload {
   reference::LoadedData data_;
   std::map<std::pair<int, bool>, std::vector<Point>> points_;
 };
+
+// The names of the registered benchmarks, in the order of registration.
+std::vector<std::string>& registrationOrder();
+
+// Registers a benchmark, as benchmark::RegisterBenchmark, and notes its name.
+template <class... Args>
+benchmark::internal::Benchmark* addBenchmark(const std::string& name, Args&&... args) {
+  registrationOrder().push_back(name);
+  return benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...);
+}
 
 // The standard functions that are benchmarked: the curves, the square grids and the
 // scattered sets (the non-square grids serve the tests).

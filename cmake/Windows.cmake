@@ -19,18 +19,16 @@ function(vorn_windows_library target defFile)
 endfunction()
 
 # GoogleTest has no mingw build in Debian: build it from the source package that
-# libgtest-dev installs. Its targets come with the usual GTest::gtest aliases.
+# libgtest-dev installs. Its targets come with the usual GTest::gtest and GTest::gmock
+# aliases, and are built only for the programs that link them.
 function(vorn_windows_googletest)
   set(VORN_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
   if(NOT EXISTS ${VORN_GOOGLETEST_SOURCE}/CMakeLists.txt)
     message(FATAL_ERROR "GoogleTest sources not found in ${VORN_GOOGLETEST_SOURCE} "
       "(install libgtest-dev)")
   endif()
-  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  # Win32 threads in GoogleTest, whatever pthread support the compiler brings: its headers
-  # then agree with the library about its own types.
-  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
   add_subdirectory(${VORN_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest
     EXCLUDE_FROM_ALL SYSTEM)
 endfunction()

@@ -84,6 +84,9 @@ void appendUnrepresentable(Message& message, double rounded) {
   }
 }
 
+// The library's store, looked up once when the library is loaded.
+const vorn::FunctionStore& loadedStore = vorn::libraryStore();
+
 // The refusals, kept out of the way of the evaluations.
 
 [[gnu::cold]] std::int32_t refuseCount(const ExportDef& def, VornErrorCallback callback,
@@ -146,7 +149,7 @@ std::int32_t evaluate(std::int32_t mode, std::int32_t nargs, const double* args,
 
   // A function that this export's method prepared exists and has the export's dimension:
   // the coldstart prepares only functions with values, by a method of their dimension.
-  const vorn::FunctionStore& store = vorn::libraryStore();
+  const vorn::FunctionStore& store = loadedStore;
   if (!(n >= 1 && n <= vorn::maxFunctions && store.prepared[n] == def.method))
     return refuseFunction(def, store, n, callback, context);
 

@@ -2,8 +2,8 @@
 
 namespace vorn {
 
-void bicubicCoefficients(const double (&L)[4][4], const double (&Q)[4][4],
-                         const double (&R)[4][4], double (&C)[4][4]) {
+void bicubicCoefficients(const double (&L)[4][4], const double (&Q)[4][4], const double (&R)[4][4],
+                         double (&C)[4][4]) {
   double LQ[4][4];
   for (int b = 0; b < 4; ++b) {
     for (int s = 0; s < 4; ++s) {
@@ -19,9 +19,15 @@ void bicubicCoefficients(const double (&L)[4][4], const double (&Q)[4][4],
   }
 }
 
-void setCellWidths(const double* X, int NX, const double* Y, int NY, BicubicCells& cells) {
+void setCellGrid(const double* X, int NX, const double* Y, int NY, BicubicCells& cells) {
+  for (int i = 1; i <= NX; ++i) cells.x0[i] = X[i];
+  for (int j = 1; j <= NY; ++j) cells.y0[j] = Y[j];
+  buildPieceIndex(X, NX, cells.xIndex);
+  buildPieceIndex(Y, NY, cells.yIndex);
   for (int i = 1; i < NX; ++i) cells.rhx[i] = 1 / (X[i + 1] - X[i]);
   for (int j = 1; j < NY; ++j) cells.rhy[j] = 1 / (Y[j + 1] - Y[j]);
+  cells.rhx[NX] = cells.rhx[NX - 1];
+  cells.rhy[NY] = cells.rhy[NY - 1];
 }
 
 }  // namespace vorn

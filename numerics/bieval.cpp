@@ -34,19 +34,14 @@ void cornerData(int i, int j, const double* X, const double* Y, GridView F, Grid
   }
 }
 
-// BIEVAL around an evaluator of one cell, cell(i, j, value, GR, HS): the cell of (x, y),
-// and on an interior knot line the mean of the second derivatives over the cells that
-// meet there (the cell found has the knot as its lower edge).
+// BIEVAL around an evaluator of one cell, cell(i, j, value, GR, HS), given the cell (i, j)
+// of the point and whether it lies on the interior knot line X(i) (AX) or Y(j) (AY): there
+// the mean of the second derivatives over the cells that meet (the cell found has the
+// knot as its lower edge).
 template <class Cell>
-void evalWithKnotLineMeans(const double* X, const double* Y, int NX, int NY, double x,
-                           double y, const Cell& cell, double& value, double (&GR)[2],
-                           double (&HS)[4]) {
-  const int i = cellAlong(X, NX, x);
-  const int j = cellAlong(Y, NY, y);
+void evalWithKnotLineMeans(int i, int j, bool AX, bool AY, const Cell& cell, double& value,
+                           double (&GR)[2], double (&HS)[4]) {
   cell(i, j, value, GR, HS);
-
-  const bool AX = i > 1 && x == X[i];
-  const bool AY = j > 1 && y == Y[j];
   if (!AX && !AY) return;
   CellResult h1, h2, h3;
   if (AX && AY) {
@@ -93,17 +88,19 @@ void BICELL(int i, int j, const double* X, const double* Y, GridView F, GridView
 void BIEVAL(const double* X, const double* Y, GridView F, int NX, int NY, GridView FX,
             GridView FY, GridView FXY, double x, double y, double& value, double (&GR)[2],
             double (&HS)[4]) {
+  const int i = cellAlong(X, NX, x);
+  const int j = cellAlong(Y, NY, y);
   evalWithKnotLineMeans(
-      X, Y, NX, NY, x, y,
-      [&](int i, int j, double& v, double (&g)[2], double (&h)[4]) {
-        BICELL(i, j, X, Y, F, FX, FY, FXY, x, y, v, g, h);
+      i, j, i > 1 && x == X[i], j > 1 && y == Y[j],
+      [&](int ci, int cj, double& v, double (&g)[2], double (&h)[4]) {
+        BICELL(ci, cj, X, Y, F, FX, FY, FXY, x, y, v, g, h);
       },
       value, GR, HS);
 }
 
 void hermiteCells(const double* X, const double* Y, GridView F, int NX, int NY, GridView FX,
                   GridView FY, GridView FXY, BicubicCells& cells) {
-  setCellWidths(X, NX, Y, NY, cells);
+  setCellGrid(X, NX, Y, NY, cells);
   for (int i = 1; i < NX; ++i) {
     for (int j = 1; j < NY; ++j) {
       double Q[4][4];
@@ -113,13 +110,14 @@ void hermiteCells(const double* X, const double* Y, GridView F, int NX, int NY, 
   }
 }
 
-void evalHermiteCells(const BicubicCells& cells, const double* X, const double* Y, int NX,
-                      int NY, double x, double y, double& value, double (&GR)[2],
-                      double (&HS)[4]) {
+void evalHermiteCells(const BicubicCells& cells, double x, double y, double& value,
+                      double (&GR)[2], double (&HS)[4]) {
+  const int i = pieceOf<NanPiece::first>(cells.xIndex, x);
+  const int j = pieceOf<NanPiece::first>(cells.yIndex, y);
   evalWithKnotLineMeans(
-      X, Y, NX, NY, x, y,
-      [&](int i, int j, double& v, double (&g)[2], double (&h)[4]) {
-        evalBicubicCell(cells, X, Y, i, j, x, y, v, g, h);
+      i, j, i > 1 && x == cells.x0[i], j > 1 && y == cells.y0[j],
+      [&](int ci, int cj, double& v, double (&g)[2], double (&h)[4]) {
+        evalBicubicCell(cells, ci, cj, x, y, v, g, h);
       },
       value, GR, HS);
 }

@@ -56,9 +56,8 @@ void hermiteCells(const double* X, const double* Y, GridView F, int NX, int NY, 
 
 // BIEVAL on the cells prepared by hermiteCells: the same cell for every point, the same
 // means on interior knot lines.
-void evalHermiteCells(const BicubicCells& cells, const double* X, const double* Y, int NX,
-                      int NY, double x, double y, double& value, double (&GR)[2],
-                      double (&HS)[4]);
+void evalHermiteCells(const BicubicCells& cells, double x, double y, double& value,
+                      double (&GR)[2], double (&HS)[4]);
 
 // The cell along one axis of knots X[1..N] (N >= 2) that BIEVAL evaluates at x: the cell
 // whose lower edge an interior knot is, cell 1 below X(2) (and for NaN), cell N - 1 at or

@@ -1,5 +1,7 @@
 #include "numerics/cspline.h"
 
+#include <algorithm>
+
 #include "core/messages.h"
 
 namespace vorn {
@@ -181,6 +183,89 @@ void SplineGridEvalRows(const double* x1a, const double* x2a, const double* ya, 
   // derivatives B. The Hessian is symmetric by construction.
   hessian[3] = pieceSlope(along, B, SB, lo, hi);
   hessian[2] = hessian[3];
+}
+
+namespace {
+
+// The spline's cubic on a knot interval of width h, as powers of the normalized variable
+// t: the rows map the end values f0, f1 and the end second derivatives m0, m1 to the
+// coefficients of t^0..t^3. `left`: t = 0 at the left knot, t in [0, 1] inside;
+// otherwise t = 0 at the right knot, t in [-1, 0] inside. (With a = 1 - t and b = t, or
+// a = -t and b = 1 + t, expanded from SplineValue's formula.)
+void splineBasis(double h, bool left, double (&B)[4][4]) {
+  const double q = h * h / 6;
+  if (left) {
+    const double rows[4][4] = {{1, 0, 0, 0}, {-1, 1, -2 * q, -q}, {0, 0, 3 * q, 0}, {0, 0, -q, q}};
+    std::copy(&rows[0][0], &rows[0][0] + 16, &B[0][0]);
+  } else {
+    const double rows[4][4] = {{0, 1, 0, 0}, {-1, 1, q, 2 * q}, {0, 0, 0, 3 * q}, {0, 0, -q, q}};
+    std::copy(&rows[0][0], &rows[0][0] + 16, &B[0][0]);
+  }
+}
+
+}  // namespace
+
+void splinePieces(const double* xa, const double* ya, const double* M, int n,
+                  CubicPieces& pieces) {
+  buildPieceIndex(xa, n, pieces.index);
+  for (int k = 1; k <= n; ++k) {
+    // Piece n is piece n - 1 about its right knot.
+    const int lo = k < n ? k : n - 1;
+    double B[4][4];
+    splineBasis(xa[lo + 1] - xa[lo], k < n, B);
+    const double corner[4] = {ya[lo], ya[lo + 1], M[lo], M[lo + 1]};
+    CubicPieces::Piece& p = pieces.piece[k];
+    p.x0 = xa[k];
+    p.rh = 1 / (xa[lo + 1] - xa[lo]);
+    for (int b = 0; b < 4; ++b) {
+      p.c[b] = 0;
+      for (int r = 0; r < 4; ++r) p.c[b] += B[b][r] * corner[r];
+    }
+  }
+}
+
+void splineGridCells(const double* x1a, const double* x2a, const double* F, const double* My,
+                     int m, int n, BicubicCells& cells) {
+  // Second derivatives along the first coordinate of the splines through the values (Mx)
+  // and through the row splines' second derivatives (Mxy), per knot k of the second
+  // coordinate; entry (j, k) at (j - 1) * n + k, as F and My.
+  double Mx[splineMaxKnots + 1];
+  double Mxy[splineMaxKnots + 1];
+  for (int k = 1; k <= n; ++k) {
+    double column[splineGridWidth + 1] = {};
+    double columnM[splineGridWidth + 1];
+    for (int j = 1; j <= m; ++j) column[j] = F[(j - 1) * n + k];
+    SplineSetup(x1a, column, m, splineParabolicEnd, splineParabolicEnd, columnM);
+    for (int j = 1; j <= m; ++j) Mx[(j - 1) * n + k] = columnM[j];
+    for (int j = 1; j <= m; ++j) column[j] = My[(j - 1) * n + k];
+    SplineSetup(x1a, column, m, splineParabolicEnd, splineParabolicEnd, columnM);
+    for (int j = 1; j <= m; ++j) Mxy[(j - 1) * n + k] = columnM[j];
+  }
+
+  setCellGrid(x1a, m, x2a, n, cells);
+  for (int i = 1; i <= m; ++i) {
+    const int p = i < m ? i : m - 1;  // the interval along the first coordinate
+    double L[4][4];
+    splineBasis(x1a[p + 1] - x1a[p], i < m, L);
+    for (int j = 1; j <= n; ++j) {
+      const int q = j < n ? j : n - 1;
+      double R[4][4];
+      splineBasis(x2a[q + 1] - x2a[q], j < n, R);
+      // Q(r, s): r over the value and Mx at the two first-coordinate corners, s over the
+      // value and My at the two second-coordinate corners.
+      double Q[4][4];
+      for (int a = 0; a <= 1; ++a) {
+        for (int b = 0; b <= 1; ++b) {
+          const int node = (p + a - 1) * n + (q + b);
+          Q[a][b] = F[node];
+          Q[a][2 + b] = My[node];
+          Q[2 + a][b] = Mx[node];
+          Q[2 + a][2 + b] = Mxy[node];
+        }
+      }
+      bicubicCoefficients(L, Q, R, cells.C[BicubicCells::index(i, j)]);
+    }
+  }
 }
 
 }  // namespace vorn

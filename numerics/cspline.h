@@ -5,6 +5,9 @@
 // is never read). The engines keep no state and allocate nothing.
 #pragma once
 
+#include "numerics/bicubic_cells.h"
+#include "numerics/cubic_pieces.h"
+
 namespace vorn {
 
 // End values of SplineSetup. Below -0.99e30 the end is parabolic (the second derivative
@@ -58,5 +61,22 @@ void SplineGridEval(const double* x1a, const double* x2a, const double* ya, cons
 void SplineGridEvalRows(const double* x1a, const double* x2a, const double* ya, const double* y2a,
                         int rowWidth, int m, int n, double x1, double x2, double& value,
                         double* gradient, double* hessian);
+
+// The pieces of the spline through (xa[i], ya[i]) with second derivatives M[i],
+// i = 1..n (n >= 2), for evaluation by evalCubicPiece: pieces 1..n-1 expanded about their
+// left knots, and as piece n the last one expanded about xa[n].
+void splinePieces(const double* xa, const double* ya, const double* M, int n,
+                  CubicPieces& pieces);
+
+// The cells of the gridded spline that SplineGridEval evaluates, for evaluation by
+// evalBicubicCell: the values F and the row splines' second derivatives My (both in grid
+// order: node (j, k) at element (j - 1) * n + k, from 1) over the knots x1a[1..m] and
+// x2a[1..n], 3 <= m, n <= 32. The gridded spline is the tensor product of the splines
+// along each coordinate, so on each cell it is one bicubic; the splines along the first
+// coordinate through the values and through My give the remaining corner data. Cells
+// 1..m-1 by 1..n-1 are expanded about their lower corners, and cells m and n along each
+// coordinate about the far edges of the last ones.
+void splineGridCells(const double* x1a, const double* x2a, const double* F, const double* My,
+                     int m, int n, BicubicCells& cells);
 
 }  // namespace vorn

@@ -66,6 +66,7 @@ void PCHCELL(double X1, double X2, double F1, double F2, double D1, double D2, d
 
 void hermitePieces(const double* X, const double* F, const double* D, int n,
                    CubicPieces& pieces) {
+  buildPieceIndex(X, n, pieces.index);
   for (int k = 1; k < n; ++k) {
     // The coefficients of PCHCELL.
     const double h = X[k + 1] - X[k];

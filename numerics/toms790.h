@@ -58,4 +58,36 @@ void CS2HES(double PX, double PY, int N, const double* X, const double* Y, const
             double& C, double& CX, double& CY, double& CXX, double& CXY, double& CYY,
             int& IER);
 
+// The nodes of a prepared interpolant gathered cell by cell for the evaluation: the cells
+// row by row (J, then I), the nodes of each cell in the order of its chain, each node with
+// its coordinates, radius, value and coefficients in one record. CS2HES visits the nodes
+// in this order, so evalShepardLayout adds the same terms in the same order.
+struct ShepardLayout {
+  struct Node {
+    double x, y;
+    double r;      // RW(K)
+    double farSq;  // a squared distance at and above which the node is out of reach
+    double f;      // F(K)
+    double a[10];  // a[i] = A(i, K), i = 1..9
+  };
+  // The nodes of cell (I, J) are node[first[c]] .. node[first[c + 1] - 1], c = cell(I, J).
+  int first[shepardMaxCells * shepardMaxCells + 1];
+  Node node[shepardMaxNodes];
+
+  static int cell(int NR, int I, int J) { return (J - 1) * NR + (I - 1); }
+};
+
+// Gathers the nodes of an interpolant that CSHEP2 set up (code 0) into `layout`.
+void shepardLayout(const double* X, const double* Y, const double* F, int NR,
+                   const ShepardCellGrid& LCELL, const int* LNEXT, const double* RW,
+                   const ShepardCoefficients& A, ShepardLayout& layout);
+
+// CS2HES on the gathered nodes: the same results and codes for every point, bit for bit;
+// a node whose squared distance rules it out costs no square root. The parameters are
+// those of the set-up that the layout was gathered from.
+void evalShepardLayout(double PX, double PY, int NR, double XMIN, double YMIN, double DX,
+                       double DY, double RMAX, const ShepardLayout& layout, double& C,
+                       double& CX, double& CY, double& CXX, double& CXY, double& CYY,
+                       int& IER);
+
 }  // namespace vorn

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them: Google Benchmark's report (the aggregates
 # of repeated runs), then one table of the medians and the ratios of the exports to the
-# anchors (GSL, Boost.Math, the floor kernels), all taken from the same run.
+# anchors (GSL, Boost.Math, the floor kernels), all taken from the same run. The
+# repetitions of all benchmarks are interleaved at random, so that a passing disturbance
+# of the machine spreads over all of them instead of skewing one ratio.
 # Usage: scripts/bench.sh [BUILD_DIR] [more Google Benchmark flags, e.g. --benchmark_filter=PCSX]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,4 +17,4 @@ cmake --build "$build" -j"$(nproc)" --target vorn_bench
 
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores"
 "$build/bench/vorn_bench" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
-  --benchmark_min_time=0.1 "$@"
+  --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 "$@"

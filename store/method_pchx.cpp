@@ -39,12 +39,12 @@ void preparePCHX(FunctionStore& store, int n) {
 
 void evalPCHX(const FunctionStore& store, int n, double x, double, EvalResult& out) {
   // PCHEVAL on the prepared pieces.
-  const double* X = store.xKnots[n]->values;
   const CubicPieces& pieces = *store.pieces[n];
-  const int k = pieceOf<NanPiece::first>(X, store.xKnots[n]->count, x);
+  const int k = pieceOf<NanPiece::first>(pieces.index, x);
   evalCubicPiece(pieces, k, x, out.value, out.grad[0], out.hess[0]);
   // On an interior knot the second derivative jumps; take the mean of both sides.
-  if (k > 1 && x == X[k]) out.hess[0] = (out.hess[0] + cubicPieceCurvature(pieces, k - 1, x)) / 2;
+  if (k > 1 && x == pieces.piece[k].x0)
+    out.hess[0] = (out.hess[0] + cubicPieceCurvature(pieces, k - 1, x)) / 2;
 }
 
 }  // namespace vorn

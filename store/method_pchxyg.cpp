@@ -62,10 +62,7 @@ void preparePCHXYG(FunctionStore& store, int n) {
 }
 
 void evalPCHXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out) {
-  const TvalueList& X = *store.xKnots[n];
-  const TvalueList& Y = *store.yKnots[n];
-  evalHermiteCells(*store.cells[n], X.values, Y.values, X.count, Y.count, x, y, out.value,
-                   out.grad, out.hess);
+  evalHermiteCells(*store.cells[n], x, y, out.value, out.grad, out.hess);
 }
 
 }  // namespace vorn

@@ -1,6 +1,8 @@
 // Method PCSX: the cubic spline in one dimension, with parabolic ends. The preparation
 // stores the spline's second derivatives at the knots in coefA; the evaluation reads the
 // knots, the values and coefA in place.
+#include <memory>
+
 #include "core/messages.h"
 #include "numerics/cspline.h"
 #include "store/coldstart_checks.h"
@@ -24,11 +26,19 @@ void preparePCSX(FunctionStore& store, int n) {
   store.coefA[n] = newList();
   SplineSetup(store.xKnots[n]->values, store.fValues[n]->values, nx, splineParabolicEnd,
               splineParabolicEnd, store.coefA[n]->values);
+  // The cubic of every piece, once, for the evaluations.
+  store.pieces[n] = std::make_unique<CubicPieces>();
+  splinePieces(store.xKnots[n]->values, store.fValues[n]->values, store.coefA[n]->values, nx,
+               *store.pieces[n]);
 }
 
 void evalPCSX(const FunctionStore& store, int n, double x, double, EvalResult& out) {
-  SplineEval(store.xKnots[n]->values, store.fValues[n]->values, store.coefA[n]->values,
-             store.xKnots[n]->count, x, out.value, out.grad[0], out.hess[0]);
+  // SplineEval on the prepared pieces: the interval of SplineLocate's bisection, and for
+  // the last knot the last piece about its right end (piece nx).
+  const CubicPieces& pieces = *store.pieces[n];
+  const int nx = pieces.index.n;
+  const int k = pieceOf<NanPiece::last>(pieces.index, x) + (x == pieces.piece[nx].x0);
+  evalCubicPiece(pieces, k, x, out.value, out.grad[0], out.hess[0]);
 }
 
 }  // namespace vorn

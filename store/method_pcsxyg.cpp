@@ -2,6 +2,8 @@
 // axes. The preparation stores, in grid order in coefA, the second derivatives along Y of
 // the spline through each row of values (one row per X knot); the evaluation reads the
 // knots, the values and coefA in place.
+#include <memory>
+
 #include "core/messages.h"
 #include "numerics/cspline.h"
 #include "store/coldstart_checks.h"
@@ -42,18 +44,22 @@ void preparePCSXYG(FunctionStore& store, int n) {
   double* a = store.coefA[n]->values;
   for (int i = 1; i <= nx; ++i)
     for (int j = 1; j <= ny; ++j) a[(i - 1) * ny + j] = rowM[(i - 1) * splineGridWidth + j - 1];
+
+  // The bicubic of every cell, once, for the evaluations.
+  store.cells[n] = std::make_unique<BicubicCells>();
+  splineGridCells(store.xKnots[n]->values, store.yKnots[n]->values, f, a, nx, ny,
+                  *store.cells[n]);
 }
 
 void evalPCSXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out) {
-  const int nx = store.xKnots[n]->count;
-  const int ny = store.yKnots[n]->count;
-  // In grid order the lists are tables with rows of ny entries starting at entry 1.
-  double gradient[2 + 1];
-  double hessian[4 + 1];
-  SplineGridEvalRows(store.xKnots[n]->values, store.yKnots[n]->values, store.fValues[n]->values + 1,
-                     store.coefA[n]->values + 1, ny, nx, ny, x, y, out.value, gradient, hessian);
-  for (int k = 0; k < 2; ++k) out.grad[k] = gradient[k + 1];
-  for (int k = 0; k < 4; ++k) out.hess[k] = hessian[k + 1];
+  // SplineGridEval on the prepared cells: the intervals of SplineLocate's bisections, and
+  // on the last knot lines the cells about their far edges (index nx or ny).
+  const BicubicCells& cells = *store.cells[n];
+  const int nx = cells.xIndex.n;
+  const int ny = cells.yIndex.n;
+  const int i = pieceOf<NanPiece::last>(cells.xIndex, x) + (x == cells.x0[nx]);
+  const int j = pieceOf<NanPiece::last>(cells.yIndex, y) + (y == cells.y0[ny]);
+  evalBicubicCell(cells, i, j, x, y, out.value, out.grad, out.hess);
 }
 
 }  // namespace vorn

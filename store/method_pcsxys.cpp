@@ -57,15 +57,20 @@ void preparePCSXYS(FunctionStore& store, int n) {
   if (IER != 0)
     fatal("[VORN] Interpolation with scattered data failed during initialization. " +
           setupFailure(IER));
+
+  // The nodes gathered cell by cell, once, for the evaluations.
+  store.shepardNodes[n] = std::make_unique<ShepardLayout>();
+  shepardLayout(store.xKnots[n]->values, store.yKnots[n]->values, store.fValues[n]->values,
+                NR, rec.LCELL, rec.LNEXT, rec.RW, rec.A, *store.shepardNodes[n]);
 }
 
 void evalPCSXYS(const FunctionStore& store, int n, double x, double y, EvalResult& out) {
   const TshepardRec& rec = *store.shepard[n];
   double C, CX, CY, CXX, CXY, CYY;
   int IER;
-  CS2HES(x, y, countOf(store.xKnots[n]), store.xKnots[n]->values, store.yKnots[n]->values,
-         store.fValues[n]->values, rec.NR, rec.LCELL, rec.LNEXT, rec.XMIN, rec.YMIN, rec.DX,
-         rec.DY, rec.RMAX, rec.RW, rec.A, C, CX, CY, CXX, CXY, CYY, IER);
+  // CS2HES on the gathered nodes.
+  evalShepardLayout(x, y, rec.NR, rec.XMIN, rec.YMIN, rec.DX, rec.DY, rec.RMAX,
+                    *store.shepardNodes[n], C, CX, CY, CXX, CXY, CYY, IER);
   if (IER != 0)
     fatal("[VORN] Interpolation with XY-scattered data failed during evaluation. " +
           evaluationFailure(IER));

@@ -166,16 +166,16 @@ TEST_F(Allocation, NoRefusedCallAllocates) {
     double args[3];
   };
   const Refusal refusals[] = {
-      {Method::PCSX, 1, {0, 1, 0}},        {Method::PCSX, 2, {0, 60, 0}},
-      {Method::PCSX, 2, {0, 8, 0}},        {Method::PCSX, 2, {2e12, 1, 0}},
-      {Method::PCHX, 4, {0, 4, 0}},        {Method::PCHX, 2, {0, -3, 0}},
-      {Method::PCHX, 2, {0, 11, 0}},       {Method::PCHX, 2, {-2e12, 4, 0}},
-      {Method::PCSXYG, 2, {0, 0, 7}},      {Method::PCSXYG, 3, {0, 0, 99.5}},
-      {Method::PCSXYG, 3, {0, 0, 1}},      {Method::PCSXYG, 3, {0, 3e12, 7}},
-      {Method::PCHXYG, 5, {0, 0, 10}},     {Method::PCHXYG, 3, {0, 0, 1e300}},
-      {Method::PCHXYG, 3, {0, 0, 4}},      {Method::PCHXYG, 3, {3e12, 0, 10}},
-      {Method::PCSXYS, 1, {0, 0, 13}},     {Method::PCSXYS, 3, {0, 0, 0}},
-      {Method::PCSXYS, 3, {0, 0, 2}},      {Method::PCSXYS, 3, {1, 2e13, 13}},
+      {Method::PCSX, 1, {0, 1, 0}},    {Method::PCSX, 2, {0, 60, 0}},
+      {Method::PCSX, 2, {0, 8, 0}},    {Method::PCSX, 2, {2e12, 1, 0}},
+      {Method::PCHX, 4, {0, 4, 0}},    {Method::PCHX, 2, {0, -3, 0}},
+      {Method::PCHX, 2, {0, 11, 0}},   {Method::PCHX, 2, {-2e12, 4, 0}},
+      {Method::PCSXYG, 2, {0, 0, 7}},  {Method::PCSXYG, 3, {0, 0, 99.5}},
+      {Method::PCSXYG, 3, {0, 0, 1}},  {Method::PCSXYG, 3, {0, 3e12, 7}},
+      {Method::PCHXYG, 5, {0, 0, 10}}, {Method::PCHXYG, 3, {0, 0, 1e300}},
+      {Method::PCHXYG, 3, {0, 0, 4}},  {Method::PCHXYG, 3, {3e12, 0, 10}},
+      {Method::PCSXYS, 1, {0, 0, 13}}, {Method::PCSXYS, 3, {0, 0, 0}},
+      {Method::PCSXYS, 3, {0, 0, 2}},  {Method::PCSXYS, 3, {1, 2e13, 13}},
       {Method::PCSXYS, 3, {0, 0, 7}},  // prepared by another method
   };
   for (const Refusal& r : refusals) {

@@ -192,8 +192,9 @@ TEST(MethodSplinePCSXYG, NodesGiveTheTabulatedValues) {
 }
 
 TEST(MethodSplinePCSXYG, MatchesTheGridEngineOnItsOwnTables) {
-  // The evaluation reads the store's grid-order lists in place; the engine, given the
-  // same data in its 32-wide tables, yields the same numbers bit for bit.
+  // The evaluation works on the cells prepared from the store's grid-order lists; the
+  // engine, given the same data in its 32-wide tables, yields the same numbers up to the
+  // last bits.
   GridFunction g = irregular();
   g.values.push_back(1e9);  // a value beyond the grid is ignored
   FunctionStore store;
@@ -220,10 +221,13 @@ TEST(MethodSplinePCSXYG, MatchesTheGridEngineOnItsOwnTables) {
     double hessian[5] = {};
     SplineGridEval(x1.data(), x2.data(), table.data(), second.data(), m, n, x, y, value, gradient,
                    hessian);
-    EXPECT_EQ(out.value, value);
-    EXPECT_EQ(out.grad[0], gradient[1]);
-    EXPECT_EQ(out.grad[1], gradient[2]);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(out.hess[k], hessian[k + 1]) << k;
+    const auto near = [](double a, double b) {
+      return std::fabs(a - b) <= 1e-12 * (1 + std::fabs(b));
+    };
+    EXPECT_PRED2(near, out.value, value);
+    EXPECT_PRED2(near, out.grad[0], gradient[1]);
+    EXPECT_PRED2(near, out.grad[1], gradient[2]);
+    for (int k = 0; k < 4; ++k) EXPECT_PRED2(near, out.hess[k], hessian[k + 1]) << k;
   }
 }
 

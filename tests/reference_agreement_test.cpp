@@ -6,9 +6,10 @@
 //   value:              |export - reference| <= 1e-13 * M
 //   first derivative:   ... <= 1e-13 * M / h
 //   second derivative:  ... <= 1e-13 * M / (h * h')
-// where h (and h') is the width, along the axis of the derivative, of the piece or cell
-// that holds the point (the end piece or cell outside the range); for scattered nodes the
-// mean node spacing. A NaN of the reference must be a NaN of the export.
+// where h (and h') is the smallest knot spacing along the axis of the derivative (the
+// curvature of a spline near a short interval grows with its inverse square); for
+// scattered nodes the mean node spacing. The scattered evaluation must agree exactly. A
+// NaN of the reference must be a NaN of the export.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,25 +45,22 @@ class ReferenceAgreement : public ::testing::Test {
 };
 reference::LoadedData* ReferenceAgreement::data_ = nullptr;
 
-// The width of the piece of knots X[1..n] that holds x, the end piece outside.
-double widthAt(const TvalueList& X, double x) {
-  const int n = X.count;
-  const double* begin = X.values + 1;
-  const auto above = std::upper_bound(begin, begin + n, x);
-  const int k = std::clamp(static_cast<int>(above - begin), 1, n - 1);  // piece k: X[k]..X[k+1]
-  return X.values[k + 1] - X.values[k];
+// The smallest spacing of the knots X[1..n].
+double smallestSpacing(const TvalueList& X) {
+  double h = X.values[2] - X.values[1];
+  for (int k = 2; k < X.count; ++k) h = std::min(h, X.values[k + 1] - X.values[k]);
+  return h;
 }
 
-// The knot widths along X and Y that scale the derivative bounds at p.
-void scalesAt(const FunctionStore& s, const StandardFunction& f, const Point& p, double& hx,
-              double& hy) {
+// The knot spacings along X and Y that scale the derivative bounds.
+void scales(const FunctionStore& s, const StandardFunction& f, double& hx, double& hy) {
   if (f.method == Method::PCSXYS) {
     // Nodes spread over [0, 32] x [0, 32].
     hx = hy = 32.0 / std::sqrt(static_cast<double>(f.nx));
     return;
   }
-  hx = widthAt(*s.xKnots[f.number], std::isnan(p.x) ? 0.0 : p.x);
-  hy = f.ny > 0 ? widthAt(*s.yKnots[f.number], std::isnan(p.y) ? 0.0 : p.y) : 1.0;
+  hx = smallestSpacing(*s.xKnots[f.number]);
+  hy = f.ny > 0 ? smallestSpacing(*s.yKnots[f.number]) : 1.0;
 }
 
 ::testing::AssertionResult close(const char* what, double actual, double expected,
@@ -80,15 +78,17 @@ void scalesAt(const FunctionStore& s, const StandardFunction& f, const Point& p,
 // Compares the export with the reference at every point, reporting the first few failures.
 void expectAgreement(const FunctionStore& s, const StandardFunction& f,
                      const std::vector<Point>& points) {
-  const double M = reference::valueMagnitude(s, f.number);
+  // The scattered evaluation adds the same terms in the same order as CS2HES: equal bit
+  // for bit.
+  const double M = f.method == Method::PCSXYS ? 0.0 : reference::valueMagnitude(s, f.number);
   const bool twoDim = methodDef(f.method).dims == 2;
+  double hx, hy;
+  scales(s, f, hx, hy);
   int failures = 0;
   for (const Point& p : points) {
     EvalResult expected, actual;
     ASSERT_EQ(reference::evaluate(f.method, s, f.number, p.x, p.y, expected), 0);
     ASSERT_EQ(reference::callExport(library(), f.method, f.number, p.x, p.y, 2, actual), 0);
-    double hx, hy;
-    scalesAt(s, f, p, hx, hy);
     const std::string where = std::string(methodDef(f.method).name) + " " + f.size + " at (" +
                               std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
     const double v = bound * M;
@@ -119,8 +119,7 @@ std::vector<Point> specialPoints(const FunctionStore& s, const StandardFunction&
   }
   if (f.ny == 0) {
     for (int i = 1; i <= X.count; ++i) points.push_back({X.values[i], 0.0});
-    for (int i = 1; i < X.count; ++i)
-      points.push_back({(X.values[i] + X.values[i + 1]) / 2, 0.0});
+    for (int i = 1; i < X.count; ++i) points.push_back({(X.values[i] + X.values[i + 1]) / 2, 0.0});
     points.push_back({nan, 0.0});
     return points;
   }
@@ -132,8 +131,7 @@ std::vector<Point> specialPoints(const FunctionStore& s, const StandardFunction&
     points.push_back({X.values[i], yMid});  // on an X knot line only
   }
   for (int j = 1; j <= Y.count; ++j) points.push_back({xMid, Y.values[j]});
-  for (const Point& p : {Point{nan, yMid}, Point{xMid, nan}, Point{nan, nan}})
-    points.push_back(p);
+  for (const Point& p : {Point{nan, yMid}, Point{xMid, nan}, Point{nan, nan}}) points.push_back(p);
   return points;
 }
 

@@ -29,8 +29,8 @@ struct Job {
 std::vector<Job> jobsOn(const FunctionStore& store, int pointsPerFunction) {
   std::vector<Job> jobs;
   for (const StandardFunction& f : reference::standardFunctions()) {
-    const auto points = reference::randomPoints(store, f.number, f.method, pointsPerFunction,
-                                                0.2, static_cast<std::uint64_t>(77 + f.number));
+    const auto points = reference::randomPoints(store, f.number, f.method, pointsPerFunction, 0.2,
+                                                static_cast<std::uint64_t>(77 + f.number));
     for (std::size_t k = 0; k < points.size(); ++k)
       jobs.push_back({&f, points[k], static_cast<int>(k % 3)});
   }
@@ -43,8 +43,8 @@ std::vector<EvalResult> run(const std::vector<Job>& jobs, std::size_t first) {
   for (std::size_t k = 0; k < jobs.size(); ++k) {
     const std::size_t j = (first + k) % jobs.size();
     const Job& job = jobs[j];
-    if (reference::callExport(library(), job.function->method, job.function->number,
-                              job.point.x, job.point.y, job.mode, results[j]) != 0)
+    if (reference::callExport(library(), job.function->method, job.function->number, job.point.x,
+                              job.point.y, job.mode, results[j]) != 0)
       results[j].value = -1e300;  // never a result of these tables
   }
   return results;
@@ -70,7 +70,8 @@ TEST(Threads, EightThreadsGetTheResultsOfOne) {
       // and methods run at the same moment.
       ready.fetch_add(1);
       while (ready.load() < threadCount) std::this_thread::yield();
-      results[static_cast<std::size_t>(t)] = run(jobs, jobs.size() * static_cast<std::size_t>(t) / threadCount);
+      results[static_cast<std::size_t>(t)] =
+          run(jobs, jobs.size() * static_cast<std::size_t>(t) / threadCount);
     });
   }
   for (std::thread& thread : threads) thread.join();

@@ -45,8 +45,8 @@ std::int32_t callExport(const LoadedLibrary& library, Method method, int n, doub
   const double args[3] = {x, dims == 2 ? y : static_cast<double>(n), static_cast<double>(n)};
   double grad[3] = {};
   double hess[9] = {};
-  const std::int32_t result = exportOf(library, method)(
-      nullptr, mode, dims + 1, args, &out.value, grad, hess, &refuse, nullptr);
+  const std::int32_t result = exportOf(library, method)(nullptr, mode, dims + 1, args, &out.value,
+                                                        grad, hess, &refuse, nullptr);
   if (mode > 0)
     for (int k = 0; k < dims; ++k) out.grad[k] = grad[k];
   if (mode > 1) {

@@ -139,13 +139,13 @@ void DataSet::writeTo(const test::TempDir& dir) const {
 
 const std::vector<StandardFunction>& standardFunctions() {
   static const std::vector<StandardFunction> functions{
-      {1, Method::PCSX, 1, 16, 0, "16"},          {2, Method::PCSX, 1, 128, 0, "128"},
-      {3, Method::PCSX, 1, 1024, 0, "1024"},      {4, Method::PCHX, 3, 16, 0, "16"},
-      {5, Method::PCHX, 3, 128, 0, "128"},        {6, Method::PCHX, 3, 1024, 0, "1024"},
-      {7, Method::PCSXYG, 2, 8, 8, "8x8"},        {8, Method::PCSXYG, 2, 32, 32, "32x32"},
-      {9, Method::PCSXYG, 2, 5, 17, "5x17"},      {10, Method::PCHXYG, 4, 8, 8, "8x8"},
-      {11, Method::PCHXYG, 4, 32, 32, "32x32"},   {12, Method::PCHXYG, 5, 12, 9, "12x9"},
-      {13, Method::PCSXYS, 1, 100, 0, "100"},     {14, Method::PCSXYS, 1, 1024, 0, "1024"},
+      {1, Method::PCSX, 1, 16, 0, "16"},        {2, Method::PCSX, 1, 128, 0, "128"},
+      {3, Method::PCSX, 1, 1024, 0, "1024"},    {4, Method::PCHX, 3, 16, 0, "16"},
+      {5, Method::PCHX, 3, 128, 0, "128"},      {6, Method::PCHX, 3, 1024, 0, "1024"},
+      {7, Method::PCSXYG, 2, 8, 8, "8x8"},      {8, Method::PCSXYG, 2, 32, 32, "32x32"},
+      {9, Method::PCSXYG, 2, 5, 17, "5x17"},    {10, Method::PCHXYG, 4, 8, 8, "8x8"},
+      {11, Method::PCHXYG, 4, 32, 32, "32x32"}, {12, Method::PCHXYG, 5, 12, 9, "12x9"},
+      {13, Method::PCSXYS, 1, 100, 0, "100"},   {14, Method::PCSXYS, 1, 1024, 0, "1024"},
   };
   return functions;
 }

@@ -53,8 +53,8 @@ struct StandardFunction {
   int number;
   Method method;
   int kindLine;
-  int nx;     // knots, or nodes
-  int ny;     // Y knots of a grid; 0 otherwise
+  int nx;            // knots, or nodes
+  int ny;            // Y knots of a grid; 0 otherwise
   const char* size;  // "1024", "32x32", ...
 };
 const std::vector<StandardFunction>& standardFunctions();

@@ -25,7 +25,6 @@ int stepByStepPCSXYS(const FunctionStore& store, int n, double x, double y, Eval
 
 // Dispatches on the method; y is ignored in one dimension. Returns the IER of PCSXYS, 0
 // for the other methods.
-int evaluate(Method method, const FunctionStore& store, int n, double x, double y,
-             EvalResult& out);
+int evaluate(Method method, const FunctionStore& store, int n, double x, double y, EvalResult& out);
 
 }  // namespace vorn::reference

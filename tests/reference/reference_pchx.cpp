@@ -19,8 +19,7 @@ void stepByStepPCHX(const FunctionStore& store, int n, double x, EvalResult& out
 
   int k = 1;
   while (k < nx - 1 && x >= X[k + 1]) ++k;
-  PCHCELL(X[k], X[k + 1], F[k], F[k + 1], D[k], D[k + 1], x, out.value, out.grad[0],
-          out.hess[0]);
+  PCHCELL(X[k], X[k + 1], F[k], F[k + 1], D[k], D[k + 1], x, out.value, out.grad[0], out.hess[0]);
   if (k > 1 && x == X[k]) {
     double value, slope, curvature;
     PCHCELL(X[k - 1], X[k], F[k - 1], F[k], D[k - 1], D[k], x, value, slope, curvature);

@@ -10,8 +10,8 @@ int stepByStepPCSXYS(const FunctionStore& store, int n, double x, double y, Eval
   double C, CX, CY, CXX, CXY, CYY;
   int IER = 0;
   CS2HES(x, y, store.xKnots[n]->count, store.xKnots[n]->values, store.yKnots[n]->values,
-         store.fValues[n]->values, rec.NR, rec.LCELL, rec.LNEXT, rec.XMIN, rec.YMIN, rec.DX,
-         rec.DY, rec.RMAX, rec.RW, rec.A, C, CX, CY, CXX, CXY, CYY, IER);
+         store.fValues[n]->values, rec.NR, rec.LCELL, rec.LNEXT, rec.XMIN, rec.YMIN, rec.DX, rec.DY,
+         rec.RMAX, rec.RW, rec.A, C, CX, CY, CXX, CXY, CYY, IER);
   if (IER != 0) return IER;
   out.value = C;
   out.grad[0] = CX;
