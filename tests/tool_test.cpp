@@ -520,6 +520,9 @@ struct PlotCase {
 };
 
 TEST(ToolPlot, SvgIsWellFormedHoldsItsPartsAndRenders) {
+#ifdef _WIN32
+  GTEST_SKIP() << "xmllint, rsvg-convert and pngtopnm are Linux programs";
+#endif
   const std::string xmllint = programPath("xmllint");
   ASSERT_FALSE(xmllint.empty()) << "checking the SVG needs xmllint (libxml2-utils)";
   const PlotCase cases[] = {

@@ -9,16 +9,44 @@
 //                                               the 40 bytes of its buffer in hex
 //   vorn_probe LIBRARY EXPORT IFUN X [Y] ...    then evaluate (mode 2) at each point and
 //                                               print "value" lines or "error CODE TEXT"
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "tools/loader/library.h"
 
 namespace {
 
+// The probe's own lines, written byte for byte ("\n" stays LF) while standard output stays
+// in text mode, as a real host's does; the library's lines must survive that mode.
+void emit(const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  if (length <= 0) return;
+  const std::size_t size = length < static_cast<int>(sizeof text) ? static_cast<std::size_t>(length) : sizeof text - 1;
+  std::fflush(stdout);
+#ifdef _WIN32
+  const int previousMode = _setmode(_fileno(stdout), _O_BINARY);
+  std::fwrite(text, 1, size, stdout);
+  std::fflush(stdout);
+  if (previousMode != -1) _setmode(_fileno(stdout), previousMode);
+#else
+  std::fwrite(text, 1, size, stdout);
+  std::fflush(stdout);
+#endif
+}
+
 std::int32_t VORN_CALL printError(std::int32_t, std::int32_t code, const char* message, void*) {
-  std::printf("error %d %.*s\n", code, static_cast<unsigned char>(message[0]), message + 1);
+  emit("error %d %.*s\n", code, static_cast<unsigned char>(message[0]), message + 1);
   return 1;
 }
 
@@ -35,9 +63,13 @@ int main(int argc, char** argv) {
     unsigned char buffer[40];
     for (unsigned char& b : buffer) b = 0xEE;
     const int result = library.libinit(0, std::atoi(argv[3]), reinterpret_cast<char*>(buffer));
-    std::printf("result %d bytes", result);
-    for (unsigned char b : buffer) std::printf(" %02x", b);
-    std::printf("\n");
+    std::string report = "result " + std::to_string(result) + " bytes";
+    char hex[4];
+    for (unsigned char b : buffer) {
+      std::snprintf(hex, sizeof hex, " %02x", b);
+      report += hex;
+    }
+    emit("%s\n", report.c_str());
     return 0;
   }
   void* instance = nullptr;
@@ -65,7 +97,7 @@ int main(int argc, char** argv) {
       args[dims] = ifun;
       double value = 0, grad[3] = {}, hess[9] = {};
       if (fn(nullptr, 2, dims + 1, args, &value, grad, hess, &printError, nullptr) == 0)
-        std::printf("%.17g %.17g %.17g %.17g %.17g %.17g\n", value, grad[0], grad[1], hess[0],
+        emit("%.17g %.17g %.17g %.17g %.17g %.17g\n", value, grad[0], grad[1], hess[0],
                     hess[1], hess[4]);
     }
   }

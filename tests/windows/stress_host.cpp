@@ -12,8 +12,8 @@
 // it within a few calls) ends the program with a non-zero status.
 //
 // The instance is created and evaluated under a locale whose decimal separator is a
-// comma, as on a German Windows: the data file's reals must be read the same all the
-// same. Standard output stays in its text mode, as a host's does.
+// comma, as on a German Windows: the library must still read the data file's reals with
+// their decimal point. Standard output stays in its text mode, as a host's does.
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +32,7 @@ namespace {
 struct Subject {
   int funcIndex;
   double ifun;
-  double xFrom, xTo, yFrom, yTo;  // the points: a 9 x 7 lattice over this box
+  double xFrom, xTo, yFrom, yTo;  // the points: 9 x 7 over this box (9 in one dimension)
 };
 constexpr Subject subjects[] = {
     {1, 1, -0.5, 7.5, 0, 0},   {2, 2, 0.5, 3.5, 0.5, 2.5}, {3, 3, -0.5, 5.5, -1.5, 3.5},

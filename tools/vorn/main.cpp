@@ -7,7 +7,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
 #include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "tools/loader/library.h"
 #include "tools/vorn/commands.h"
@@ -61,6 +67,11 @@ int runCommand(const Command& command, const std::string& libraryPath,
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The tool passes the library's CR LF lines through unchanged; a text-mode stream would
+  // turn them into CR CR LF.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string libraryPath = vorn::executableFolder() + vorn::libraryFileName();
   if (!args.empty() && args[0] == "--library") {
