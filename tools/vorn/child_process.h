@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace vorn::tool {
+#include "tools/loader/child_process.h"
 
-struct ChildResult {
-  int exitStatus = -1;  // -1 when the child did not exit normally (a signal, a crash)
-  std::string out;      // everything it wrote to standard output, byte for byte
-};
+namespace vorn::tool {
 
 // Runs this executable with `args`; its standard error goes where ours goes.
 // Throws ToolError when the child cannot be started.

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
 #include <vector>
 
 #ifdef _WIN32
