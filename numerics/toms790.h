@@ -70,15 +70,8 @@ struct ShepardLayout {
     double f;      // F(K)
     double a[10];  // a[i] = A(i, K), i = 1..9
   };
-  // The bounding box of the nodes of a cell and the square of their largest radius, with
-  // a margin for rounding: a point farther from the box than that reaches none of them.
-  struct Reach {
-    double x0, x1, y0, y1;
-    double farSq;
-  };
   // The nodes of cell (I, J) are node[first[c]] .. node[first[c + 1] - 1], c = cell(I, J).
   int first[shepardMaxCells * shepardMaxCells + 1];
-  Reach reach[shepardMaxCells * shepardMaxCells];
   Node node[shepardMaxNodes];
 
   static int cell(int NR, int I, int J) { return (J - 1) * NR + (I - 1); }
@@ -90,8 +83,7 @@ void shepardLayout(const double* X, const double* Y, const double* F, int NR,
                    const ShepardCoefficients& A, ShepardLayout& layout);
 
 // CS2HES on the gathered nodes: the same results and codes for every point, bit for bit;
-// a cell whose nodes are all out of reach is passed over, and a node whose squared
-// distance rules it out costs no square root. The parameters are
+// a node whose squared distance rules it out costs no square root. The parameters are
 // those of the set-up that the layout was gathered from.
 void evalShepardLayout(double PX, double PY, int NR, double XMIN, double YMIN, double DX,
                        double DY, double RMAX, const ShepardLayout& layout, double& C,

@@ -3,7 +3,6 @@
 // same pass over the nodes gathered cell by cell (ShepardLayout).
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "numerics/toms790.h"
 #include "numerics/toms790_search.h"
@@ -161,18 +160,8 @@ void shepardLayout(const double* X, const double* Y, const double* F, int NR,
   int next = 0;
   for (int J = 1; J <= NR; ++J) {
     for (int I = 1; I <= NR; ++I) {
-      const int c = ShepardLayout::cell(NR, I, J);
-      layout.first[c] = next;
-      ShepardLayout::Reach& reach = layout.reach[c];
-      reach = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-               std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-               0.0};
+      layout.first[ShepardLayout::cell(NR, I, J)] = next;
       for (int K = LCELL[I][J]; K != 0; K = LNEXT[K] == K ? 0 : LNEXT[K]) {
-        reach.x0 = std::min(reach.x0, X[K]);
-        reach.x1 = std::max(reach.x1, X[K]);
-        reach.y0 = std::min(reach.y0, Y[K]);
-        reach.y1 = std::max(reach.y1, Y[K]);
-        reach.farSq = std::max(reach.farSq, RW[K] * RW[K] * (1 + 1e-12));
         ShepardLayout::Node& node = layout.node[next++];
         node.x = X[K];
         node.y = Y[K];
@@ -197,29 +186,24 @@ void evalShepardLayout(double PX, double PY, int NR, double XMIN, double YMIN, d
   if (cellsToSearch(PX, PY, NR, XMIN, YMIN, DX, DY, RMAX, IMIN, IMAX, JMIN, JMAX)) {
     Sums s;
     for (int J = JMIN; J <= JMAX; ++J) {
-      for (int c = ShepardLayout::cell(NR, IMIN, J); c <= ShepardLayout::cell(NR, IMAX, J); ++c) {
-        // An empty cell has an empty box, out of reach as well.
-        const ShepardLayout::Reach& reach = layout.reach[c];
-        const double gapX = std::max({reach.x0 - PX, PX - reach.x1, 0.0});
-        const double gapY = std::max({reach.y0 - PY, PY - reach.y1, 0.0});
-        if (!(gapX * gapX + gapY * gapY < reach.farSq)) continue;
-        for (int k = layout.first[c]; k < layout.first[c + 1]; ++k) {
-          const ShepardLayout::Node& node = layout.node[k];
-          const double DELX = PX - node.x;
-          const double DELY = PY - node.y;
-          const double DXSQ = DELX * DELX;
-          const double DYSQ = DELY * DELY;
-          if (DXSQ + DYSQ >= node.farSq) continue;
-          const double D = std::sqrt(DXSQ + DYSQ);
-          const double R = node.r;
-          if (D < R) {
-            if (D == 0.0) {
-              write(atNode(node.a, node.f), C, CX, CY, CXX, CXY, CYY);
-              IER = 0;
-              return;
-            }
-            accumulate(DELX, DELY, DXSQ, DYSQ, D, R, node.a, node.f, s);
+      // The cells IMIN..IMAX of row J lie side by side, each in its chain's order.
+      const int end = layout.first[ShepardLayout::cell(NR, IMAX, J) + 1];
+      for (int k = layout.first[ShepardLayout::cell(NR, IMIN, J)]; k < end; ++k) {
+        const ShepardLayout::Node& node = layout.node[k];
+        const double DELX = PX - node.x;
+        const double DELY = PY - node.y;
+        const double DXSQ = DELX * DELX;
+        const double DYSQ = DELY * DELY;
+        if (DXSQ + DYSQ >= node.farSq) continue;
+        const double D = std::sqrt(DXSQ + DYSQ);
+        const double R = node.r;
+        if (D < R) {
+          if (D == 0.0) {
+            write(atNode(node.a, node.f), C, CX, CY, CXX, CXY, CYY);
+            IER = 0;
+            return;
           }
+          accumulate(DELX, DELY, DXSQ, DYSQ, D, R, node.a, node.f, s);
         }
       }
     }

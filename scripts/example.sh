@@ -2,30 +2,17 @@
 # Builds the library and the vorn tool, checks the pump example as the modelling system
 # would load it, and draws every example function into out/.
 #
-#   scripts/example.sh            (from anywhere; run as root on a fresh Debian machine to
-#                                  install cmake, g++ and make first)
+#   scripts/example.sh            (from anywhere; on a fresh Debian machine it installs
+#                                  cmake, g++ and make first, as root or through sudo)
 #
-# VORN_BUILD_DIR chooses the build folder (default: build-example in the source folder).
+# VORN_BUILD_DIR chooses the build folder (default: build/example in the source folder).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${VORN_BUILD_DIR:-$root/build-example}"
+build="${VORN_BUILD_DIR:-$root/build/example}"
 out="$root/out"
 
-missing=()
-for program in cmake g++ make; do
-  command -v "$program" >/dev/null 2>&1 || missing+=("$program")
-done
-if ((${#missing[@]} > 0)); then
-  if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null 2>&1; then
-    echo "Installing ${missing[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-  else
-    echo "Missing: ${missing[*]}. Install them (Debian: apt-get install ${missing[*]}) or run as root." >&2
-    exit 1
-  fi
-fi
+"$root/scripts/install-deps.sh"
 
 cmake -S "$root" -B "$build" -DVORN_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target vorn

@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh [PACKAGE...]   (extra packages are added to the base set)
 set -euo pipefail
 
-packages=(cmake make g++ libgtest-dev libgmock-dev "$@")
+packages=(cmake make g++ "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc)
 
-scripts/install-deps.sh clang libclang-rt-14-dev libbenchmark-dev libgsl-dev libboost-dev \
+scripts/install-deps.sh libgtest-dev libgmock-dev clang libclang-rt-14-dev libbenchmark-dev libgsl-dev libboost-dev \
   libxml2-utils librsvg2-bin netpbm
 
 stage() { printf '\n==== %s ====\n' "$*"; }

@@ -1,6 +1,7 @@
 // Method PCHX: the monotone piecewise cubic Hermite interpolant in one dimension.
 // Preparation: coefA[n] holds the derivative of the interpolant at X knot i in entry i
-// (count 0). Evaluation: the piece of the argument, the end pieces continued outside.
+// (count 0), pieces[n] the cubic of every piece with an index of the knots. Evaluation:
+// the piece of the argument, the end pieces continued outside.
 #include <memory>
 
 #include "core/messages.h"

@@ -1,5 +1,6 @@
 // Method PCHXYG, the monotone bicubic Hermite interpolant on a grid: preparation at the
-// coldstart and evaluation per call.
+// coldstart (FX, FY and FXY in coefA, coefB and coefC, the bicubic of every cell in
+// cells) and evaluation per call (on the cells).
 #include <memory>
 
 #include "core/messages.h"

@@ -1,6 +1,6 @@
 // Method PCSX: the cubic spline in one dimension, with parabolic ends. The preparation
-// stores the spline's second derivatives at the knots in coefA; the evaluation reads the
-// knots, the values and coefA in place.
+// stores the spline's second derivatives at the knots in coefA, and the cubic of every
+// piece with an index of the knots in pieces; the evaluation reads the pieces in place.
 #include <memory>
 
 #include "core/messages.h"

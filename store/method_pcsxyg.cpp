@@ -1,7 +1,7 @@
 // Method PCSXYG: the cubic spline on a rectangular grid, with parabolic ends along both
 // axes. The preparation stores, in grid order in coefA, the second derivatives along Y of
-// the spline through each row of values (one row per X knot); the evaluation reads the
-// knots, the values and coefA in place.
+// the spline through each row of values (one row per X knot), and the bicubic of every
+// cell of the grid in cells; the evaluation reads the cells in place.
 #include <memory>
 
 #include "core/messages.h"

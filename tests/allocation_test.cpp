@@ -108,9 +108,6 @@ long long allocations() { return allocationCount.load(); }
 std::int32_t VORN_CALL answer(std::int32_t, std::int32_t, const char*, void*) { return 5; }
 
 TEST(AllocationCounting, SeesTheAllocationsInsideTheLibrary) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the Windows library carries its own allocator";
-#endif
   const TempDir dir;
   reference::standardDataSet().writeTo(dir);
   const std::filesystem::path previous = std::filesystem::current_path();
