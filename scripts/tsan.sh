@@ -8,4 +8,5 @@ build=${1:-build/tsan}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_SANITIZE=thread >/dev/null
 cmake --build "$build" -j"$(nproc)" --target vorn_tests
-TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" "$build/tests/vorn_tests" --gtest_filter='Threads.*'
+TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" \
+  "$build/tests/vorn_tests" --gtest_filter='Threads.*'
