@@ -34,6 +34,10 @@ struct MethodDef {
   EvaluateFn evaluate;
 };
 
+// The catalogue entry (funcIndex 1..5) whose export serves a method: the methods are
+// numbered in catalogue order, PCSX, PCSXYS, PCSXYG, PCHX, PCHXYG.
+constexpr int catalogueIndex(Method method) { return static_cast<int>(method); }
+
 // The definition of a method (not Method::none).
 const MethodDef& methodDef(Method method);
 

@@ -28,15 +28,7 @@ std::int32_t VORN_CALL refuse(std::int32_t, std::int32_t, const char*, void*) { 
 }  // namespace
 
 InterpolationFn exportOf(const LoadedLibrary& library, Method method) {
-  switch (method) {
-    case Method::PCSX: return library.pcsx;
-    case Method::PCSXYS: return library.pcsxys;
-    case Method::PCSXYG: return library.pcsxyg;
-    case Method::PCHX: return library.pchx;
-    case Method::PCHXYG: return library.pchxyg;
-    case Method::none: break;
-  }
-  return nullptr;
+  return library.entry(catalogueIndex(method));
 }
 
 std::int32_t callExport(const LoadedLibrary& library, Method method, int n, double x, double y,

@@ -37,15 +37,7 @@ bool sameLetters(std::string_view a, std::string_view b) {
 int dimensionOf(Method method) { return methodDef(method).dims; }
 
 InterpolationFn exportOf(const LoadedLibrary& library, Method method) {
-  switch (method) {
-    case Method::PCSX: return library.pcsx;
-    case Method::PCSXYS: return library.pcsxys;
-    case Method::PCSXYG: return library.pcsxyg;
-    case Method::PCHX: return library.pchx;
-    case Method::PCHXYG: return library.pchxyg;
-    case Method::none: break;
-  }
-  return nullptr;
+  return library.entry(catalogueIndex(method));
 }
 
 Method methodNamed(std::string_view name) {
