@@ -42,10 +42,11 @@ std::string formatReal(double value) {
   if (std::isnan(value)) return std::string(20, ' ') + "NaN";
   if (std::isinf(value)) return std::string(14, ' ') + (value > 0 ? "+Infinity" : "-Infinity");
 
-  // to_chars is locale-independent: the decimal point is always '.'.
+  // to_chars is locale-independent: the decimal point is always '.'. A zero is written
+  // with a space whatever its sign bit: only negatives get the minus sign.
   char digits[48];
-  const auto result =
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 14);
+  const auto result = std::to_chars(digits, digits + sizeof digits, value == 0.0 ? 0.0 : value,
+                                    std::chars_format::scientific, 14);
   std::string_view text(digits, static_cast<std::size_t>(result.ptr - digits));
   // text is "[-]d.ddddddddddddddde[+-]xx[x]".
   const std::size_t e = text.find('e');

@@ -15,7 +15,8 @@ namespace vorn {
 
 // " 1.50000000000000E+0000": sign or space, one digit, '.', 14 digits, 'E', exponent sign
 // and four exponent digits, rounded to 15 significant digits. Non-finite values print
-// as "NaN", "+Infinity" or "-Infinity", right-aligned in the same 23 columns.
+// as "NaN", "+Infinity" or "-Infinity", right-aligned in the same 23 columns. A zero of
+// either sign is " 0.00000000000000E+0000".
 std::string formatReal(double value);
 
 // Decimal, no leading zeros or spaces, '-' for negatives.

@@ -102,16 +102,32 @@ const vorn::FunctionStore& loadedStore = vorn::libraryStore();
   return (message << ") does not exist").send(callback, 1, context);
 }
 
+// The coordinate that lies beyond 1e12 in magnitude, as the refusal names it (": |x| >
+// 1e12" or ": |y| > 1e12"), or null when both are in range; x is tested first.
+inline const char* rangeViolation(const ExportDef& def, double x, double y) {
+  if (std::fabs(x) > 1e12) return ": |x| > 1e12";
+  if (def.dims == 2 && std::fabs(y) > 1e12) return ": |y| > 1e12";
+  return nullptr;
+}
+
+[[gnu::cold]] std::int32_t refuseRange(const ExportDef& def, const char* what,
+                                       VornErrorCallback callback, void* context) {
+  return (Message() << def.name << what).send(callback, 4, context);
+}
+
 // Function n is not prepared by the export's method: the checks of existence, dimension
-// and method, in this order, give the message.
+// and coordinate range, in this order, come before the refusal of the method.
 [[gnu::cold]] std::int32_t refuseFunction(const ExportDef& def, const vorn::FunctionStore& store,
-                                          int n, VornErrorCallback callback, void* context) {
+                                          int n, double x, double y, VornErrorCallback callback,
+                                          void* context) {
   if (!vorn::funExists(store, n))
     return (Message() << def.name << "(:," << n << ") does not exist").send(callback, 1, context);
   if (vorn::funDims(store, n) != def.dims)
     return (Message() << def.name << "(:," << n
                       << (def.dims == 1 ? ") is one-dimensional" : ") is two-dimensional"))
         .send(callback, 1, context);
+  if (const char* what = rangeViolation(def, x, y))
+    return refuseRange(def, what, callback, context);
   Message message;
   message << def.name << "(:," << n;
   if (store.prepared[n] == Method::none)
@@ -119,12 +135,6 @@ const vorn::FunctionStore& loadedStore = vorn::libraryStore();
   else
     message << ") is prepared as " << vorn::methodDef(store.prepared[n]).name;
   return message.send(callback, 1, context);
-}
-
-// `what` is ": |x| > 1e12" or ": |y| > 1e12".
-[[gnu::cold]] std::int32_t refuseRange(const ExportDef& def, const char* what,
-                                       VornErrorCallback callback, void* context) {
-  return (Message() << def.name << what).send(callback, 4, context);
 }
 
 // One export, compiled per export so that its dimension and its method's evaluation are
@@ -150,14 +160,12 @@ std::int32_t evaluate(std::int32_t mode, std::int32_t nargs, const double* args,
   // A function that this export's method prepared exists and has the export's dimension:
   // the coldstart prepares only functions with values, by a method of their dimension.
   const vorn::FunctionStore& store = loadedStore;
-  if (!(n >= 1 && n <= vorn::maxFunctions && store.prepared[n] == def.method))
-    return refuseFunction(def, store, n, callback, context);
-
   const double x = args[0];
   const double y = def.dims == 2 ? args[1] : 0.0;
-  if (std::fabs(x) > 1e12) return refuseRange(def, ": |x| > 1e12", callback, context);
-  if (def.dims == 2 && std::fabs(y) > 1e12)
-    return refuseRange(def, ": |y| > 1e12", callback, context);
+  if (!(n >= 1 && n <= vorn::maxFunctions && store.prepared[n] == def.method))
+    return refuseFunction(def, store, n, x, y, callback, context);
+  if (const char* what = rangeViolation(def, x, y))
+    return refuseRange(def, what, callback, context);
 
   vorn::EvalResult result;
   try {

@@ -146,6 +146,35 @@ TEST_F(BoundaryData, CoordinateRange) {
   }
 }
 
+TEST_F(BoundaryData, ChecksComeInTheirOrderWhenSeveralFail) {
+  // Existence, then dimension, then |x|, then |y|; only a call that passes all of them is
+  // refused for the method that prepared (or did not prepare) its function.
+  struct Case {
+    int funcIndex;
+    double ifun, x, y;
+    int code;
+    const char* message;
+  } cases[] = {
+      {1, 7, 2e12, 0, 1, "PCSX(:,7) does not exist"},
+      {1, splineGrid, 2e12, 0, 1, "PCSX(:,3) is one-dimensional"},
+      {2, hermiteCurve, 2e12, 2e12, 1, "PCSXYS(:,2) is two-dimensional"},
+      {4, splineCurve, 2e12, 0, 4, "PCHX: |x| > 1e12"},
+      {1, unprepared, -2e12, 0, 4, "PCSX: |x| > 1e12"},
+      {3, hermiteGrid, 2e12, 2e12, 4, "PCSXYG: |x| > 1e12"},
+      {5, scattered, 0.5, -2e12, 4, "PCHXYG: |y| > 1e12"},
+      {2, splineGrid, 0.5, 2e12, 4, "PCSXYS: |y| > 1e12"},
+      {5, scattered, 0.5, 1e12, 1, "PCHXYG(:,5) is prepared as PCSXYS"},
+  };
+  for (const Case& c : cases) {
+    Call call(c.funcIndex, c.x, c.y, c.ifun);
+    EXPECT_EQ(call.result, call.recorder.answer) << c.message;
+    ASSERT_EQ(call.recorder.calls.size(), 1u) << c.message;
+    EXPECT_EQ(call.code(), c.code) << c.message;
+    EXPECT_EQ(call.message(), c.message);
+    EXPECT_EQ(call.fval, sentinel);
+  }
+}
+
 TEST_F(BoundaryData, OutputLayoutByDerivativeLevel) {
   // One dimension: position 0 of the gradient and of the Hessian, nothing else.
   for (int mode : {0, 1, 2}) {

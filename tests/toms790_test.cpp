@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -723,6 +725,90 @@ TEST(Toms790Eval, InvalidParametersLeaveTheResults) {
                                nodes.X[4], nodes.Y[4]);
   EXPECT_EQ(v.IER, 0);
   EXPECT_EQ(v.C, nodes.F[4]);
+}
+
+// ---------------------------------------------------------------------------------------
+// Evaluation on the nodes gathered cell by cell
+
+// The evaluation on the gathered nodes, and whether it equals CS2HES bit for bit (a NaN
+// of the one a NaN of the other) with the same code.
+Value evaluateGathered(const Nodes& nodes, const TshepardRec& rec, double px, double py) {
+  auto layout = std::make_unique<ShepardLayout>();
+  shepardLayout(nodes.X.data(), nodes.Y.data(), nodes.F.data(), rec.NR, rec.LCELL, rec.LNEXT,
+                rec.RW, rec.A, *layout);
+  Value v;
+  evalShepardLayout(px, py, rec.NR, rec.XMIN, rec.YMIN, rec.DX, rec.DY, rec.RMAX, *layout, v.C,
+                    v.CX, v.CY, v.CXX, v.CXY, v.CYY, v.IER);
+  return v;
+}
+
+::testing::AssertionResult sameAsCs2hes(const Nodes& nodes, const TshepardRec& rec, double px,
+                                        double py) {
+  const Value expected = evaluate(nodes, rec, px, py);
+  const Value actual = evaluateGathered(nodes, rec, px, py);
+  const auto same = [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) ||
+           (std::isnan(a) && std::isnan(b));
+  };
+  if (expected.IER == actual.IER && same(expected.C, actual.C) && same(expected.CX, actual.CX) &&
+      same(expected.CY, actual.CY) && same(expected.CXX, actual.CXX) &&
+      same(expected.CXY, actual.CXY) && same(expected.CYY, actual.CYY))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "at (" << px << ", " << py << "): CS2HES code " << expected.IER << " value "
+         << expected.C << ", gathered code " << actual.IER << " value " << actual.C;
+}
+
+// Points at and around the radius of influence of every node, in eight directions, and
+// the node itself.
+std::vector<std::pair<double, double>> pointsOnTheRadii(const Nodes& nodes,
+                                                        const TshepardRec& rec) {
+  std::vector<std::pair<double, double>> points;
+  for (int k = 1; k <= nodes.N(); ++k) {
+    points.emplace_back(nodes.X[k], nodes.Y[k]);
+    for (int direction = 0; direction < 8; ++direction) {
+      const double angle = direction * std::atan(1.0);
+      for (int m = -8; m <= 8; ++m) {
+        const double r = rec.RW[k] * (1 + m * 1e-16);
+        points.emplace_back(nodes.X[k] + r * std::cos(angle), nodes.Y[k] + r * std::sin(angle));
+      }
+    }
+  }
+  return points;
+}
+
+TEST(Toms790Gathered, EqualsCs2hesOnAndAroundEveryRadius) {
+  Nodes nodes = randomNodes(150, 41);
+  nodes.setValues([](double x, double y) { return std::sin(2 * x) + x * y; });
+  auto rec = newRecord();
+  ASSERT_EQ(setUp(nodes, *rec), 0);
+  for (const auto& [x, y] : pointsOnTheRadii(nodes, *rec))
+    ASSERT_TRUE(sameAsCs2hes(nodes, *rec, x, y));
+}
+
+// Radii whose squares leave the normal range: the gathered nodes must still skip no node
+// within reach. The record is made by hand, ten nodes in one cell with finite cubics, as
+// no set-up keeps usable cubics at such scales.
+TEST(Toms790Gathered, EqualsCs2hesForRadiiWithTinyOrHugeSquares) {
+  for (const double radius : {1e-170, 1e-160, 3e-156, 1e-154, 1e160, 1e200}) {
+    SCOPED_TRACE(radius);
+    Nodes nodes;
+    for (int k = 1; k <= 10; ++k) nodes.add(radius * (k % 4), radius * (k / 4) * 0.75);
+    nodes.setValues([](double x, double y) { return 1 + (x > y ? 1 : 0); });
+    auto rec = newRecord();
+    rec->NR = 1;
+    int IER = -1;
+    STORE2(nodes.N(), nodes.X.data(), nodes.Y.data(), 1, rec->LCELL, rec->LNEXT, rec->XMIN,
+           rec->YMIN, rec->DX, rec->DY, IER);
+    ASSERT_EQ(IER, 0);
+    for (int k = 1; k <= nodes.N(); ++k) {
+      rec->RW[k] = radius * 0.3;
+      for (int i = 1; i <= 9; ++i) rec->A[i][k] = 0.25 * i;
+    }
+    rec->RMAX = radius * 0.3;
+    for (const auto& [x, y] : pointsOnTheRadii(nodes, *rec))
+      ASSERT_TRUE(sameAsCs2hes(nodes, *rec, x, y));
+  }
 }
 
 }  // namespace
