@@ -3,6 +3,7 @@
 // same pass over the nodes gathered cell by cell (ShepardLayout).
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "numerics/toms790.h"
 #include "numerics/toms790_search.h"
@@ -166,9 +167,13 @@ void shepardLayout(const double* X, const double* Y, const double* F, int NR,
         node.x = X[K];
         node.y = Y[K];
         node.r = RW[K];
-        // Above this squared distance sqrt(DXSQ + DYSQ) >= R for certain: the bound lies a
-        // few rounding steps above R * R.
-        node.farSq = RW[K] * RW[K] * (1 + 1e-14);
+        // At and above this squared distance sqrt(DXSQ + DYSQ) >= R for certain: the bound
+        // lies a few rounding steps above R * R. A square below the normal range has lost
+        // its relative precision (or vanished), so such a node is always looked at.
+        const double RSQ = RW[K] * RW[K];
+        node.farSq = RSQ >= std::numeric_limits<double>::min()
+                         ? RSQ * (1 + 1e-14)
+                         : std::numeric_limits<double>::infinity();
         node.f = F[K];
         for (int i = 1; i <= 9; ++i) node.a[i] = A[i][K];
       }
