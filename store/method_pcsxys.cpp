@@ -29,6 +29,16 @@ std::string evaluationFailure(int IER) {
   }
 }
 
+bool finiteInterpolant(const TshepardRec& rec, int N) {
+  if (!std::isfinite(rec.RMAX)) return false;
+  for (int k = 1; k <= N; ++k) {
+    if (!std::isfinite(rec.RW[k])) return false;
+    for (int i = 1; i <= 9; ++i)
+      if (!std::isfinite(rec.A[i][k])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void preparePCSXYS(FunctionStore& store, int n) {
@@ -57,6 +67,12 @@ void preparePCSXYS(FunctionStore& store, int n) {
   if (IER != 0)
     fatal("[VORN] Interpolation with scattered data failed during initialization. " +
           setupFailure(IER));
+  // At extreme scales (coordinates below about 1e-77, or values near the largest double)
+  // the fit's weights overflow and the set-up, whose conditioning tests are false for NaN,
+  // reports success with non-finite cubics; every evaluation would then return NaN.
+  if (!finiteInterpolant(rec, N))
+    fatal("[VORN] Interpolation with scattered data failed during initialization. "
+          "The nodal fits overflow: rescale the coordinates or the values.");
 
   // The nodes gathered cell by cell, once, for the evaluations.
   store.shepardNodes[n] = std::make_unique<ShepardLayout>();

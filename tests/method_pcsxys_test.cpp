@@ -110,6 +110,20 @@ TEST(MethodPcsxysPrepare, SetUpFailuresEndWithTheirReason) {
   EXPECT_EQ(prepareFailure(horizontal), prefix + "All nodes are collinear.");
 }
 
+TEST(MethodPcsxysPrepare, NonFiniteFitsAtExtremeScalesAreRefused) {
+  // Coordinates of order 1e-80: the weights 1/D overflow, the set-up's conditioning tests
+  // are false for NaN pivots and it reports success; the preparation must not keep NaN
+  // cubics that every evaluation would return.
+  Scattered tiny = randomScattered(20, 6);
+  for (double& x : tiny.x) x *= 1e-80;
+  for (double& y : tiny.y) y *= 1e-80;
+  EXPECT_EQ(prepareFailure(tiny),
+            "[VORN] Interpolation with scattered data failed during initialization. "
+            "The nodal fits overflow: rescale the coordinates or the values.");
+  // The same nodes at an ordinary scale are accepted.
+  EXPECT_EQ(prepareFailure(randomScattered(20, 6)), "");
+}
+
 TEST(MethodPcsxys, CellGridSideAndEvaluation) {
   struct Case {
     int n, NR;
