@@ -26,8 +26,6 @@ void setCellGrid(const double* X, int NX, const double* Y, int NY, BicubicCells&
   buildPieceIndex(Y, NY, cells.yIndex);
   for (int i = 1; i < NX; ++i) cells.rhx[i] = 1 / (X[i + 1] - X[i]);
   for (int j = 1; j < NY; ++j) cells.rhy[j] = 1 / (Y[j + 1] - Y[j]);
-  cells.rhx[NX] = cells.rhx[NX - 1];
-  cells.rhy[NY] = cells.rhy[NY - 1];
 }
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
-// A bicubic surface on a grid of at most 32 x 32 knots prepared cell by cell for fast
-// evaluation: every cell keeps its bicubic in the normalized coordinates of the cell, and
-// every knot interval its reciprocal width.
+// Surfaces on a grid of at most 32 x 32 knots prepared cell by cell for fast evaluation:
+// the Hermite surfaces keep every cell's bicubic in the normalized coordinates of the cell
+// and every knot interval its reciprocal width; the gridded spline keeps every cell's
+// corner data in the spline's own form.
 #pragma once
 
 #include "numerics/piece_search.h"
@@ -9,18 +10,49 @@ namespace vorn {
 
 inline constexpr int bicubicSide = 32;  // knots along each axis, at most
 
+// The gridded spline's cells, each in the spline's own tensor form along the knot
+// intervals of both axes.
+//
+// Along an axis, piece k of the spline is the cubic of the knot interval [X(k), X(k+1)]
+// taken from its anchor X(k); as piece n (the last knot) the cubic of the last interval
+// taken from its far end X(n), so that every knot is the anchor of the piece that
+// evaluates it. With t = (x - origin) * scale (0 at the anchor, 1 at the other end of the
+// interval; scale = 1 / h, or -1 / h for the piece from the far end) the weights of the
+// anchor's and the other end's value and second derivative are
+// {1 - t, t, ((1 - t)^3 - (1 - t)) h^2 / 6, (t^3 - t) h^2 / 6}: the one-dimensional
+// spline formula, exactly 1 and 0 at the anchor.
+struct SplineAxisPiece {
+  double origin;  // the anchor
+  double scale;   // dt/dx
+  double q;       // h^2 / 6
+  double r;       // q * scale: +-h / 6
+};
+
+// Cell (i, j) from the pieces i along X and j along Y: Q[r][s] multiplies the product of
+// the weight r along X and s along Y, so Q[a][b] is the value F at the corner (anchor or
+// other end a along X, b along Y), Q[a][2 + b] its second derivative along Y (Fyy),
+// Q[2 + a][b] its second derivative along X (Fxx) and Q[2 + a][2 + b] the mixed Fxxyy.
+struct SplineCell {
+  double Q[4][4];
+};
+
+struct SplineCells {
+  PieceIndex xIndex;  // of the knots X(1..NX), to find the piece along X
+  PieceIndex yIndex;
+  SplineAxisPiece x[bicubicSide + 1];  // pieces 1..NX
+  SplineAxisPiece y[bicubicSide + 1];
+  SplineCell cell[bicubicSide * bicubicSide];  // cell (i, j) at BicubicCells::index(i, j)
+};
+
 struct BicubicCells {
-  // Cell (i, j), the rectangle [X(i), X(i+1)] x [Y(j), Y(j+1)]: the sum of
-  // C[b][a] u^b v^a with u = (x - x0[i]) * rhx[i] and v = (y - y0[j]) * rhy[j]. A
-  // preparation may add, as cells (NX, j), (i, NY) and (NX, NY), the cells of the last
-  // column and row expanded about their far edges (u or v in [-1, 0]), so that the nodes
-  // on the last knot lines, too, get their tabulated values exactly.
   double x0[bicubicSide + 1];  // x0[i] = X(i), i = 1..NX
   double y0[bicubicSide + 1];
-  double rhx[bicubicSide + 1];  // rhx[i] = 1 / (X(i+1) - X(i)), i < NX; rhx[NX] = rhx[NX-1]
+  double rhx[bicubicSide + 1];  // rhx[i] = 1 / (X(i+1) - X(i)), i < NX
   double rhy[bicubicSide + 1];
   PieceIndex xIndex;  // of the knots X(1..NX), to find the cell along X
   PieceIndex yIndex;
+  // Cell (i, j), the rectangle [X(i), X(i+1)] x [Y(j), Y(j+1)], is the sum of
+  // C[b][a] u^b v^a with u = (x - x0[i]) * rhx[i] and v = (y - y0[j]) * rhy[j].
   double C[bicubicSide * bicubicSide][4][4];
 
   static int index(int i, int j) { return (i - 1) * bicubicSide + (j - 1); }
@@ -72,6 +104,52 @@ inline void evalBicubicCell(const BicubicCells& cells, int i, int j, double x, d
   HS[1] = p.Puv * (rx * ry);
   HS[2] = HS[1];
   HS[3] = p.Pvv * (ry * ry);
+}
+
+// Piece p at x (inside the piece or not): t, and the weights of the second derivatives
+// with their first derivatives in x (their second derivatives are 1 - t and t).
+struct SplineWeights {
+  double t, scale, w2, w3, dw2, dw3;
+};
+inline SplineWeights splineWeights(const SplineAxisPiece& p, double x) {
+  const double t = (x - p.origin) * p.scale;
+  const double s = 1 - t;
+  return {t, p.scale, (s * s - 1) * s * p.q, (t * t - 1) * t * p.q, (1 - 3 * s * s) * p.r,
+          (3 * t * t - 1) * p.r};
+}
+
+// The cubic with the weights u of the end values e0, e1 and second derivatives e2, e3:
+// e0 (1 - t) + e1 t, as e0 + (e1 - e0) t so that the slope shares the difference.
+inline double splineCombination(const SplineWeights& u, double e0, double e1, double e2,
+                                double e3) {
+  return e0 + (e1 - e0) * u.t + e2 * u.w2 + e3 * u.w3;
+}
+inline double splineCombinationSlope(const SplineWeights& u, double e0, double e1, double e2,
+                                     double e3) {
+  return (e1 - e0) * u.scale + e2 * u.dw2 + e3 * u.dw3;
+}
+
+// The gridded spline of cell (i, j) at (x, y), which need not lie inside the cell: the
+// value, the gradient (d/dx, d/dy) and the Hessian row by row (HS[1] = HS[2]).
+inline void evalSplineCell(const SplineCells& cells, int i, int j, double x, double y,
+                           double& value, double (&GR)[2], double (&HS)[4]) {
+  const SplineWeights u = splineWeights(cells.x[i], x);
+  const SplineWeights v = splineWeights(cells.y[j], y);
+  const double(&Q)[4][4] = cells.cell[BicubicCells::index(i, j)].Q;
+  // Per weight along X: the spline along Y and its first two derivatives.
+  double c[4], cy[4], cyy[4];
+  for (int r = 0; r < 4; ++r) {
+    c[r] = splineCombination(v, Q[r][0], Q[r][1], Q[r][2], Q[r][3]);
+    cy[r] = splineCombinationSlope(v, Q[r][0], Q[r][1], Q[r][2], Q[r][3]);
+    cyy[r] = Q[r][2] + (Q[r][3] - Q[r][2]) * v.t;
+  }
+  value = splineCombination(u, c[0], c[1], c[2], c[3]);
+  GR[0] = splineCombinationSlope(u, c[0], c[1], c[2], c[3]);
+  GR[1] = splineCombination(u, cy[0], cy[1], cy[2], cy[3]);
+  HS[0] = c[2] + (c[3] - c[2]) * u.t;
+  HS[1] = splineCombinationSlope(u, cy[0], cy[1], cy[2], cy[3]);
+  HS[2] = HS[1];
+  HS[3] = splineCombination(u, cyy[0], cyy[1], cyy[2], cyy[3]);
 }
 
 }  // namespace vorn

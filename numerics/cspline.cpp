@@ -224,8 +224,23 @@ void splinePieces(const double* xa, const double* ya, const double* M, int n,
   }
 }
 
+namespace {
+
+// The pieces 1..n of the knots xa[1..n] as the gridded spline's cells take them: piece k
+// from xa[k] over [xa[k], xa[k+1]], and piece n from xa[n] over [xa[n-1], xa[n]].
+void axisPieces(const double* xa, int n, SplineAxisPiece* pieces) {
+  for (int k = 1; k <= n; ++k) {
+    const int lo = k < n ? k : n - 1;
+    const double h = xa[lo + 1] - xa[lo];
+    const double sign = k < n ? 1.0 : -1.0;
+    pieces[k] = {xa[k], sign / h, h * h / 6, sign * h / 6};
+  }
+}
+
+}  // namespace
+
 void splineGridCells(const double* x1a, const double* x2a, const double* F, const double* My,
-                     int m, int n, BicubicCells& cells) {
+                     int m, int n, SplineCells& S) {
   // Second derivatives along the first coordinate of the splines through the values (Mx)
   // and through the row splines' second derivatives (Mxy), per knot k of the second
   // coordinate; entry (j, k) at (j - 1) * n + k, as F and My.
@@ -242,28 +257,26 @@ void splineGridCells(const double* x1a, const double* x2a, const double* F, cons
     for (int j = 1; j <= m; ++j) Mxy[(j - 1) * n + k] = columnM[j];
   }
 
-  setCellGrid(x1a, m, x2a, n, cells);
+  buildPieceIndex(x1a, m, S.xIndex);
+  buildPieceIndex(x2a, n, S.yIndex);
+  axisPieces(x1a, m, S.x);
+  axisPieces(x2a, n, S.y);
   for (int i = 1; i <= m; ++i) {
-    const int p = i < m ? i : m - 1;  // the interval along the first coordinate
-    double L[4][4];
-    splineBasis(x1a[p + 1] - x1a[p], i < m, L);
+    // The anchor and the other end of piece i along the first coordinate, then of piece
+    // j along the second.
+    const int xEnd[2] = {i, i < m ? i + 1 : m - 1};
     for (int j = 1; j <= n; ++j) {
-      const int q = j < n ? j : n - 1;
-      double R[4][4];
-      splineBasis(x2a[q + 1] - x2a[q], j < n, R);
-      // Q(r, s): r over the value and Mx at the two first-coordinate corners, s over the
-      // value and My at the two second-coordinate corners.
-      double Q[4][4];
+      const int yEnd[2] = {j, j < n ? j + 1 : n - 1};
+      double(&Q)[4][4] = S.cell[BicubicCells::index(i, j)].Q;
       for (int a = 0; a <= 1; ++a) {
         for (int b = 0; b <= 1; ++b) {
-          const int node = (p + a - 1) * n + (q + b);
+          const int node = (xEnd[a] - 1) * n + yEnd[b];
           Q[a][b] = F[node];
           Q[a][2 + b] = My[node];
           Q[2 + a][b] = Mx[node];
           Q[2 + a][2 + b] = Mxy[node];
         }
       }
-      bicubicCoefficients(L, Q, R, cells.C[BicubicCells::index(i, j)]);
     }
   }
 }

@@ -69,14 +69,15 @@ void splinePieces(const double* xa, const double* ya, const double* M, int n,
                   CubicPieces& pieces);
 
 // The cells of the gridded spline that SplineGridEval evaluates, for evaluation by
-// evalBicubicCell: the values F and the row splines' second derivatives My (both in grid
+// evalSplineCell: the values F and the row splines' second derivatives My (both in grid
 // order: node (j, k) at element (j - 1) * n + k, from 1) over the knots x1a[1..m] and
-// x2a[1..n], 3 <= m, n <= 32. The gridded spline is the tensor product of the splines
-// along each coordinate, so on each cell it is one bicubic; the splines along the first
-// coordinate through the values and through My give the remaining corner data. Cells
-// 1..m-1 by 1..n-1 are expanded about their lower corners, and cells m and n along each
-// coordinate about the far edges of the last ones.
+// x2a[1..n], 3 <= m, n <= 32. SplineSetup is linear in its values, so the spline along the
+// first coordinate through the row splines' results at any second coordinate is the same
+// combination of the splines along the first coordinate through the values and through
+// My: their second derivatives complete the corner data of every cell. Cells 1..m-1 by
+// 1..n-1 are taken from their lower corners, and cells m and n along each coordinate are
+// the last ones taken from their far edges.
 void splineGridCells(const double* x1a, const double* x2a, const double* F, const double* My,
-                     int m, int n, BicubicCells& cells);
+                     int m, int n, SplineCells& cells);
 
 }  // namespace vorn

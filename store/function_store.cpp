@@ -13,6 +13,7 @@ void FunctionStore::clearFunctionData() {
     shepard[n].reset();
     pieces[n].reset();
     cells[n].reset();
+    splineCells[n].reset();
     shepardNodes[n].reset();
     prepared[n] = Method::none;
   }

@@ -1,7 +1,7 @@
 // Method PCSXYG: the cubic spline on a rectangular grid, with parabolic ends along both
 // axes. The preparation stores, in grid order in coefA, the second derivatives along Y of
-// the spline through each row of values (one row per X knot), and the bicubic of every
-// cell of the grid in cells; the evaluation reads the cells in place.
+// the spline through each row of values (one row per X knot), and the corner data of
+// every cell of the grid in cells; the evaluation reads the cells in place.
 #include <memory>
 
 #include "core/messages.h"
@@ -45,21 +45,22 @@ void preparePCSXYG(FunctionStore& store, int n) {
   for (int i = 1; i <= nx; ++i)
     for (int j = 1; j <= ny; ++j) a[(i - 1) * ny + j] = rowM[(i - 1) * splineGridWidth + j - 1];
 
-  // The bicubic of every cell, once, for the evaluations.
-  store.cells[n] = std::make_unique<BicubicCells>();
+  // The corner data of every cell, once, for the evaluations.
+  store.splineCells[n] = std::make_unique<SplineCells>();
   splineGridCells(store.xKnots[n]->values, store.yKnots[n]->values, f, a, nx, ny,
-                  *store.cells[n]);
+                  *store.splineCells[n]);
 }
 
 void evalPCSXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out) {
   // SplineGridEval on the prepared cells: the intervals of SplineLocate's bisections, and
-  // on the last knot lines the cells about their far edges (index nx or ny).
-  const BicubicCells& cells = *store.cells[n];
+  // on the last knot lines the cells taken from their far edges (index nx or ny).
+  const SplineCells& cells = *store.splineCells[n];
   const int nx = cells.xIndex.n;
   const int ny = cells.yIndex.n;
-  const int i = pieceOf<NanPiece::last>(cells.xIndex, x) + (x == cells.x0[nx]);
-  const int j = pieceOf<NanPiece::last>(cells.yIndex, y) + (y == cells.y0[ny]);
-  evalBicubicCell(cells, i, j, x, y, out.value, out.grad, out.hess);
+  // The last knot is the anchor of piece nx (ny), taken from the far end.
+  const int i = pieceOf<NanPiece::last>(cells.xIndex, x) + (x == cells.x[nx].origin);
+  const int j = pieceOf<NanPiece::last>(cells.yIndex, y) + (y == cells.y[ny].origin);
+  evalSplineCell(cells, i, j, x, y, out.value, out.grad, out.hess);
 }
 
 }  // namespace vorn

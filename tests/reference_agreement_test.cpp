@@ -16,7 +16,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "tests/reference/loaded_data.h"
 #include "tests/reference/reference_data.h"
@@ -75,12 +77,10 @@ void scales(const FunctionStore& s, const StandardFunction& f, double& hx, doubl
          << std::fabs(actual - expected) << " above " << tolerance;
 }
 
-// Compares the export with the reference at every point, reporting the first few failures.
-void expectAgreement(const FunctionStore& s, const StandardFunction& f,
-                     const std::vector<Point>& points) {
-  // The scattered evaluation adds the same terms in the same order as CS2HES: equal bit
-  // for bit.
-  const double M = f.method == Method::PCSXYS ? 0.0 : reference::valueMagnitude(s, f.number);
+// Compares the export with the reference at every point, reporting the first few
+// failures: within `relative` times the magnitude M (and M / h... for the derivatives).
+void expectAgreementWithin(const FunctionStore& s, const StandardFunction& f,
+                           const std::vector<Point>& points, double M, double relative) {
   const bool twoDim = methodDef(f.method).dims == 2;
   double hx, hy;
   scales(s, f, hx, hy);
@@ -91,7 +91,7 @@ void expectAgreement(const FunctionStore& s, const StandardFunction& f,
     ASSERT_EQ(reference::callExport(library(), f.method, f.number, p.x, p.y, 2, actual), 0);
     const std::string where = std::string(methodDef(f.method).name) + " " + f.size + " at (" +
                               std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-    const double v = bound * M;
+    const double v = relative * M;
     ::testing::AssertionResult ok = close("value", actual.value, expected.value, v);
     if (ok) ok = close("d/dx", actual.grad[0], expected.grad[0], v / hx);
     if (ok && !twoDim) ok = close("d2/dx2", actual.hess[0], expected.hess[0], v / (hx * hx));
@@ -105,6 +105,15 @@ void expectAgreement(const FunctionStore& s, const StandardFunction& f,
     EXPECT_TRUE(ok) << where;
     if (!ok && ++failures >= 5) return;
   }
+}
+
+// The agreement within the bound, relative to the largest magnitude among the values.
+void expectAgreement(const FunctionStore& s, const StandardFunction& f,
+                     const std::vector<Point>& points) {
+  // The scattered evaluation adds the same terms in the same order as CS2HES: equal bit
+  // for bit.
+  const double M = f.method == Method::PCSXYS ? 0.0 : reference::valueMagnitude(s, f.number);
+  expectAgreementWithin(s, f, points, M, bound);
 }
 
 // Every knot (or node), the midpoints between knots, and NaN.
@@ -148,6 +157,52 @@ TEST_F(ReferenceAgreement, KnotsNodesKnotLinesAndNaN) {
   for (const StandardFunction& f : reference::standardFunctions()) {
     SCOPED_TRACE(std::string(methodDef(f.method).name) + " " + f.size);
     expectAgreement(store(), f, specialPoints(store(), f));
+  }
+}
+
+// Rough data over very uneven knots, where a cell's polynomial in powers of its
+// coordinates is badly conditioned: random values in [-1, 1] on knots whose spacings are
+// drawn from [1, 100] (log-uniform), except that the two end intervals along each axis
+// have the smallest spacing, 1, so that the surface one end cell outside stays of the
+// order of its values inside. There the surface swings to some 50 to 500 times its values,
+// and the rounding of either evaluation grows with it: the step-by-step evaluation itself
+// is off by up to about 1e-15 of the surface's magnitude, which can exceed 1e-13 of the
+// values. So the bound here is relative to the surface's magnitude S (the largest value,
+// in magnitude, of the reference over the points and the table): 5e-15 S, about 20 units in
+// the last place, which the spline's own formula keeps with a margin of 2 and a bicubic in
+// powers of the cell coordinates misses.
+TEST(ReferenceAgreementRough, GriddedSplineOnVeryUnevenKnots) {
+  std::mt19937_64 rng(1);
+  const auto unit = [&rng] { return static_cast<double>(rng() >> 11) * 0x1.0p-53; };
+  const auto knots = [&](int n) {
+    std::vector<double> k{0.0};
+    for (int i = 1; i < n; ++i)
+      k.push_back(k.back() + (i <= 2 || i >= n - 2 ? 1.0 : std::pow(10.0, 2 * unit())));
+    return k;
+  };
+  reference::DataSet set;
+  const std::vector<StandardFunction> functions{{1, Method::PCSXYG, 2, 32, 32, "32x32"},
+                                                {2, Method::PCSXYG, 2, 8, 13, "8x13"},
+                                                {3, Method::PCSXYG, 2, 13, 8, "13x8"}};
+  for (const StandardFunction& f : functions) {
+    const std::vector<double> x = knots(f.nx), y = knots(f.ny);
+    set.add({f.number, x, y, gridValues(x, y, [&](double, double) { return 2 * unit() - 1; })},
+            f.kindLine);
+  }
+  const reference::LoadedData data(library(), set);
+  for (const StandardFunction& f : functions) {
+    SCOPED_TRACE(f.size);
+    std::vector<Point> points = reference::randomPoints(data.store(), f.number, f.method, 6000,
+                                                        0.25, static_cast<std::uint64_t>(f.number));
+    const std::vector<Point> special = specialPoints(data.store(), f);
+    points.insert(points.end(), special.begin(), special.end());
+    double S = reference::valueMagnitude(data.store(), f.number);
+    for (const Point& p : points) {
+      EvalResult r;
+      reference::evaluate(f.method, data.store(), f.number, p.x, p.y, r);
+      if (std::isfinite(r.value)) S = std::max(S, std::fabs(r.value));
+    }
+    expectAgreementWithin(data.store(), f, points, S, 5e-15);
   }
 }
 
