@@ -26,17 +26,21 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
   if [ "$(id -u)" -ne 0 ]; then
-    echo "missing packages: ${missing[*]} (run this script as root to install them)" >&2
-    exit 1
+    command -v sudo >/dev/null || {
+      echo "missing packages: ${missing[*]} (run as root to install them)" >&2
+      exit 1
+    }
+    sudo="sudo"
   fi
   stage "installing ${missing[*]}"
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    dpkg --add-architecture i386
+    $sudo dpkg --add-architecture i386
   fi
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
 fi
 
 stage "Linux stress host (reference values)"
