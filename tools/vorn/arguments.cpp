@@ -19,12 +19,12 @@ Arguments::Arguments(const std::vector<std::string>& args,
       positional_.push_back(arg);  // includes negative numbers such as -2.5
       continue;
     }
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* known = nullptr;
     for (const OptionSpec& option : options)
-      if (option.name == arg) spec = &option;
-    if (spec == nullptr) throw UsageError("unknown option " + arg);
+      if (option.name == arg) known = &option;
+    if (known == nullptr) throw UsageError("unknown option " + arg);
     if (values_.count(arg) > 0) throw UsageError("option " + arg + " given twice");
-    if (!spec->takesValue) {
+    if (!known->takesValue) {
       values_[arg] = "";
     } else if (i + 1 < args.size()) {
       values_[arg] = args[++i];
