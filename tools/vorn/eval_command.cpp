@@ -1,7 +1,8 @@
 // vorn eval NAME IFUN X [Y]: one evaluation through an export, or one per line of a
 // points file, with the value and the derivatives that the derivative level asks for.
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,10 +60,27 @@ std::string trimmed(const std::string& text) {
   return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
 }
 
+// The whole file, or a UsageError when it cannot be read to its end (a folder, a read
+// error): a points file read in part would print a partial table as a success.
+std::string readPointsFile(const std::string& file) {
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error))
+    throw UsageError("the points file " + file + " is a folder");
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (in == nullptr) throw UsageError("cannot read the points file " + file);
+  std::string text;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) throw UsageError("cannot read the points file " + file);
+  return text;
+}
+
 // One point a line, "x" or "x,y"; empty lines and lines starting with '#' are skipped.
 std::vector<Point> readPoints(const std::string& file, int dims) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw UsageError("cannot read the points file " + file);
+  std::istringstream in(readPointsFile(file));
   std::vector<Point> points;
   std::string line;
   for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {

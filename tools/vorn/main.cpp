@@ -5,7 +5,7 @@
 //
 // Without --library it loads the library beside its own executable.
 #include <cstdio>
-#include <filesystem>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -51,7 +51,7 @@ int runCommand(const Command& command, const std::string& libraryPath,
   }
   try {
     // Resolved before any command changes the current folder.
-    Session session(std::filesystem::absolute(libraryPath).string());
+    Session session(absolutePath(libraryPath, "--library"));
     return command.run(session, args);
   } catch (const UsageError& error) {
     std::fprintf(stderr, "vorn %s: %s\nusage: vorn [--library PATH] %s\n", command.name,
@@ -60,6 +60,10 @@ int runCommand(const Command& command, const std::string& libraryPath,
   } catch (const ToolError& error) {
     std::fprintf(stderr, "vorn %s: %s\n", command.name, error.what());
     return error.status();
+  } catch (const std::exception& error) {
+    // A failure of the system rather than of the data (a file system error, no memory).
+    std::fprintf(stderr, "vorn %s: %s\n", command.name, error.what());
+    return 1;
   }
 }
 

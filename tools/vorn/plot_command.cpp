@@ -26,8 +26,8 @@ int run(Session& session, const std::vector<std::string>& args) {
   const Arguments arguments(args, {{"-o", true}, {"--dir", true}});
   arguments.expectPositional(1, 1);
   const int n = parseInt(arguments.positional()[0], 1, maxFunctions, "IFUN");
-  const std::string output = std::filesystem::absolute(
-      arguments.value("-o").value_or("function-" + std::to_string(n) + ".svg")).string();
+  const std::string output = absolutePath(
+      arguments.value("-o").value_or("function-" + std::to_string(n) + ".svg"), "-o");
   const std::string dir = arguments.value("--dir").value_or(".");
 
   DataFolder data(session, dir);
