@@ -283,9 +283,9 @@ TEST(ToolEval, AgreesWithDirectCallsOfTheExports) {
   for (const EvalCase& c : cases) {
     SCOPED_TRACE(std::string(c.folder) + " " + c.name + " at " + std::to_string(c.x));
     const int dims = exportNamed(c.name).dims;
-    std::vector<std::string> args{"eval", c.name, std::to_string(c.ifun), general(c.x)};
+    std::vector<std::string> args{"eval", c.name, general(c.x)};
     if (dims == 2) args.push_back(general(c.y));
-    args.insert(args.end(), {"--dir", example(c.folder)});
+    args.insert(args.end(), {std::to_string(c.ifun), "--dir", example(c.folder)});
     const ProcessResult result = runTool(args);
     EXPECT_EQ(result.exitStatus, 0) << result.out;
     const DirectInstance direct(example(c.folder));
@@ -298,7 +298,7 @@ TEST(ToolEval, AgreesWithDirectCallsOfTheExports) {
 
 TEST(ToolEval, DerivativeLevelChoosesTheOutputs) {
   const std::string dir = example("efficiency-map");
-  const std::vector<std::string> base{"eval", "pchxyg", "2", "250", "1450", "--dir", dir};
+  const std::vector<std::string> base{"eval", "pchxyg", "250", "1450", "2", "--dir", dir};
   const std::pair<const char*, std::vector<std::string>> cases[] = {
       {"0", {"value"}},
       {"1", {"value", "dx", "dy"}},
@@ -317,11 +317,13 @@ TEST(ToolEval, DerivativeLevelChoosesTheOutputs) {
 
 TEST(ToolEval, RefusedCallsPrintTheCallbacksCodeAndMessage) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"pcsx", "9", "1"}, "error 1: PCSX(:,9) does not exist"},
-      {{"PcHx", "1", "50"}, "error 1: PCHX(:,1) is prepared as PCSX"},
-      {{"pcsxyg", "2", "5", "5"}, "error 1: PCSXYG(:,2) is two-dimensional"},
-      {{"pcsx", "1", "-2e12"}, "error 4: PCSX: |x| > 1e12"},
-      {{"pcsxys", "1", "5", "5"}, "error 1: PCSXYS(:,1) is two-dimensional"},
+      {{"pcsx", "1", "9"}, "error 1: PCSX(:,9) does not exist"},
+      {{"PcHx", "50", "1"}, "error 1: PCHX(:,1) is prepared as PCSX"},
+      {{"pcsxyg", "5", "5", "2"}, "error 1: PCSXYG(:,2) is two-dimensional"},
+      {{"pcsx", "-2e12", "1"}, "error 4: PCSX: |x| > 1e12"},
+      {{"pcsxys", "5", "5", "1"}, "error 1: PCSXYS(:,1) is two-dimensional"},
+      {{"PcHx(50, 1)"}, "error 1: PCHX(:,1) is prepared as PCSX"},
+      {{"pcsx(-2e12,1)"}, "error 4: PCSX: |x| > 1e12"},
   };
   for (const auto& [call, message] : cases) {
     std::vector<std::string> args{"eval"};
@@ -331,6 +333,50 @@ TEST(ToolEval, RefusedCallsPrintTheCallbacksCodeAndMessage) {
     EXPECT_EQ(result.exitStatus, 1) << message;
     EXPECT_EQ(result.out, message + "\n");
   }
+}
+
+TEST(ToolEval, CallsAreWrittenAsInTheModel) {
+  const std::string pump = example("pump");
+  const std::string map = example("efficiency-map");
+  const DirectInstance pumpDirect(pump);
+  const std::map<std::string, double> pchx = expectedOutputs(pumpDirect.call("PCHX", 2, 75, 0), 1);
+  const std::map<std::string, double> pcsx = expectedOutputs(pumpDirect.call("PCSX", 1, 75, 0), 1);
+  const std::vector<std::vector<std::string>> same = {
+      {"PCHX(75, 2)"}, {"pchx(75,2)"}, {"PcHx ( 75 , 2 )"}, {"PCHX(75,", "2)"}, {"pchx", "75", "2"}};
+  for (const std::vector<std::string>& call : same) {
+    SCOPED_TRACE(call[0]);
+    std::vector<std::string> args{"eval"};
+    args.insert(args.end(), call.begin(), call.end());
+    args.insert(args.end(), {"--dir", pump});
+    const ProcessResult result = runTool(args);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(evalOutputs(result.out), pchx);
+  }
+
+  // Several calls: each one's output under the call as written; a refused one sets
+  // the status.
+  const ProcessResult several =
+      runTool({"eval", "PCHX(75, 2) pcsx(75, 1); PCHX(75, 1)", "--dir", pump});
+  EXPECT_EQ(several.exitStatus, 1);
+  const std::vector<std::string> out = lines(several.out);
+  ASSERT_EQ(out.size(), 10u) << several.out;
+  auto block = [&](std::size_t first) {
+    std::string text;
+    for (std::size_t k = first; k < first + 3; ++k) text += out[k] + "\n";
+    return evalOutputs(text);
+  };
+  EXPECT_EQ(out[0], "PCHX(75, 2)");
+  EXPECT_EQ(block(1), pchx);
+  EXPECT_EQ(out[4], "pcsx(75, 1)");
+  EXPECT_EQ(block(5), pcsx);
+  EXPECT_EQ(out[8], "PCHX(75, 1)");
+  EXPECT_EQ(out[9], "error 1: PCHX(:,1) is prepared as PCSX");
+
+  // Two dimensions: x, y, then the function number.
+  const DirectInstance mapDirect(map);
+  const ProcessResult surface = runTool({"eval", "pchxyg(250, 1450, 2)", "--dir", map});
+  EXPECT_EQ(surface.exitStatus, 0);
+  EXPECT_EQ(evalOutputs(surface.out), expectedOutputs(mapDirect.call("PCHXYG", 2, 250, 1450), 2));
 }
 
 // A CSV line split into fields, double quotes honoured.
@@ -434,6 +480,14 @@ TEST(ToolArguments, BadArgumentsGiveExitStatus2AndNoOutput) {
       {"eval", "pcsx", "1", "--points", pump + "/no-such-file", "--dir", pump},
       {"eval", "pcsx", "1", "--points", pump + "/$vornfun.par", "--dir", pump},  // not numbers
       {"eval", "pcsx", "1", "2", "--dir"},
+      {"eval", "pchx(75)", "--dir", pump},
+      {"eval", "pchx(75, 2", "--dir", pump},
+      {"eval", "pchx 75, 2)", "--dir", pump},
+      {"eval", "spline(75, 2)", "--dir", pump},
+      {"eval", "pchx(flow, 2)", "--dir", pump},
+      {"eval", "pchx(75, 2) extra", "--dir", pump},
+      {"eval", "pchx(75, 2)", "pcsxyg(1, 2)", "--dir", pump},
+      {"eval", "pchx()", "--dir", pump},
       {"plot", "--dir", pump},
       {"plot", "0", "--dir", pump},
       {"plot", "65", "--dir", pump},
