@@ -195,6 +195,103 @@ TEST(ToolCheck, UnknownFormatIsListedAsUnprepared) {
   EXPECT_EQ(words(out[3]), words("5 unprepared 1 2 X, 0 Y, 2 F 1 .. 2 - 3 .. 4"));
 }
 
+// Warnings under the table: data that load but would fail or mislead in the solve.
+
+// The lines of `vorn check` that start with "warning: ", without it.
+std::vector<std::string> warningsOf(const std::string& out) {
+  std::vector<std::string> found;
+  for (const std::string& line : lines(out))
+    if (line.rfind("warning: ", 0) == 0) found.push_back(line.substr(9));
+  return found;
+}
+
+// A scattered function of two 7 x 7 clusters of nodes, 100 apart: the radii of
+// influence (30 neighbours) stay inside each cluster.
+std::string twoClusters() {
+  std::string text = "parameter fun_data_(*,fun_s_,*) /\n";
+  int k = 0;
+  for (const int offset : {0, 100})
+    for (int i = 0; i < 7; ++i)
+      for (int j = 0; j < 7; ++j, ++k) {
+        const std::string at = "1." + std::to_string(k) + ".";
+        text += at + "X " + std::to_string(i + offset) + "\n" + at + "Y " +
+                std::to_string(j + offset) + "\n" + at + "F " + std::to_string(i * j) + "\n";
+      }
+  return text + "/;\n";
+}
+
+TEST(ToolCheck, WarnsOfWhatTheLibraryAcceptsInSilence) {
+  const std::string line1 = "parameter fun_data_(*,fun_s_,*) /\n";
+  const std::string curve = "1.0.X 1\n1.1.X 2\n1.2.X 3\n1.0.F 1\n1.1.F 2\n1.2.F 3\n/;\n";
+  const std::string noBlock =
+      "d.gms has no line that opens a block of records, so none was read; line 1 ";
+  const std::string exactly =
+      " comes close: the first line of the block must be exactly \"parameter fun_data_(*,fun_s_,*) /\"";
+  const std::string unlisted1 =
+      "function 1 is on kind line 1 of $vornfun.par but has no values in d.gms: add its records "
+      "or take it off the line";
+  struct WarningCase {
+    const char* what;
+    std::string parameters, data;
+    std::vector<std::string> warnings;  // a warning ending in "..." is matched as a prefix
+  };
+  const WarningCase cases[] = {
+      {"clean", "d.gms\n1\n", line1 + curve, {}},
+      {"capital P", "d.gms\n1\n", "Parameter fun_data_(*,fun_s_,*) /\n" + curve,
+       {noBlock + "\"Parameter fun_data_(*,fun_s_,*) /\"" + exactly, unlisted1}},
+      {"byte order mark", "d.gms\n1\n", "\xEF\xBB\xBF" + line1 + curve,
+       {noBlock + "\"\\xEF\\xBB\\xBFparameter fun_data_(*,fun_s_,*) /\"" + exactly, unlisted1}},
+      {"space inside", "d.gms\n1\n", "parameter fun_data_(*, fun_s_,*) /\n" + curve,
+       {noBlock + "\"parameter fun_data_(*, fun_s_,*) /\"" + exactly, unlisted1}},
+      {"slash on the next line", "d.gms\n1\n", "parameter fun_data_(*,fun_s_,*)\n/\n" + curve,
+       {noBlock + "\"parameter fun_data_(*,fun_s_,*)\"" + exactly, unlisted1}},
+      {"nothing like a block", "d.gms\n1\n", "* nothing here\n",
+       {"d.gms has no line that opens a block of records, so none was read: the first line of "
+        "the block must be exactly \"parameter fun_data_(*,fun_s_,*) /\"",
+        unlisted1}},
+      {"listed without values, values not listed", "d.gms\n1 3\n\n5 2\n",
+       line1 + "4.0.X 1\n4.0.F 1\n" + curve,
+       {"function 2 is on kind line 3 of $vornfun.par but has no values in d.gms: add its "
+        "records or take it off the line",
+        "function 3 is on kind line 1 of $vornfun.par but has no values in d.gms: add its "
+        "records or take it off the line",
+        "function 5 is on kind line 3 of $vornfun.par but has no values in d.gms: add its "
+        "records or take it off the line",
+        "function 4 has records in d.gms but no kind line of $vornfun.par lists it, so the "
+        "library skips them: add 4 to the kind line of its method"}},
+      {"beyond 1e12", "d.gms\n\n\n1\n",
+       line1 + "1.0.X 1\n1.1.X 2\n1.2.X 3\n1.3.X 2e13\n1.0.F 1\n1.1.F 2\n1.2.F 3\n1.3.F 4\n/;\n",
+       {"function 1 has a knot at x = 2e+13, beyond +-1e12 where no call can reach: scale the "
+        "data"}},
+      {"spline overshoot", "d.gms\n1\n",
+       line1 + "1.0.X 0\n1.1.X 1\n1.2.X 2\n1.3.X 10\n1.0.F 0\n1.1.F 1\n1.2.F 0\n1.3.F 0\n/;\n",
+       {"function 1 (PCSX) overshoots the range of its values by 260 % of that range near x = "
+        "6: PCHX (kind line 3) keeps to the data"}},
+      {"nodes out of reach", "d.gms\n1\n", twoClusters(),
+       {"function 1 (PCSXYS): 9...", "...of the nodes' bounding box is out of reach of every "
+        "node, and a call there ends the run; the largest empty circle has radius 100 around "
+        "(106, 0): add nodes there or bound x and y"}},
+  };
+  for (const WarningCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("$vornfun.par", c.parameters);
+    dir.write("d.gms", c.data);
+    const ProcessResult result = runTool({"check", dir.str()});
+    EXPECT_EQ(result.exitStatus, 0) << result.out;
+    const std::vector<std::string> found = warningsOf(result.out);
+    if (std::string(c.what) == "nodes out of reach") {
+      // The share depends on the sampling; its place and the rest are fixed.
+      ASSERT_EQ(found.size(), 1u) << result.out;
+      EXPECT_EQ(found[0].rfind("function 1 (PCSXYS): 9", 0), 0u) << found[0];
+      const std::string tail = c.warnings[1].substr(3);
+      EXPECT_EQ(found[0].substr(found[0].size() - tail.size()), tail) << found[0];
+      continue;
+    }
+    EXPECT_EQ(found, c.warnings) << result.out;
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // eval: the tool against direct calls of the exports in this process.
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "store/methods.h"
+#include "tools/vorn/check_warnings.h"
 #include "tools/vorn/commands.h"
 #include "tools/vorn/data_folder.h"
 #include "tools/vorn/function_survey.h"
@@ -48,12 +49,15 @@ int run(Session& session, const std::vector<std::string>& args) {
   const Arguments arguments(args, {});
   arguments.expectPositional(0, 1);
   const std::string dir = arguments.positional().empty() ? "." : arguments.positional()[0];
-  const DataFolder data(session, dir);
+  DataFolder data(session, dir);
   data.printLibraryOutput();
   if (!data.loaded()) {
     throw ToolError(data.failure(), 1);
   }
-  printTable(surveyFunctions(session.library(), data.store()));
+  const std::vector<FunctionInfo> functions = surveyFunctions(session.library(), data.store());
+  printTable(functions);
+  for (const std::string& warning : checkWarnings(session.library(), data.store(), functions))
+    std::printf("warning: %s\n", warning.c_str());
   return 0;
 }
 
@@ -66,7 +70,11 @@ const Command checkCommand{
     "that a fatal data error is caught. Prints what the library printed and, when the data\n"
     "load, one line per function: its number, the method that prepared it (\"unprepared\"\n"
     "for an unknown format), its dimension, its counts of knots or nodes and the ranges of\n"
-    "x, y and the values.\n"
+    "x, y and the values. Below the table, one line \"warning: ...\" for each thing the\n"
+    "library accepts but the model would regret: a data file without a block the library\n"
+    "recognises, a listed function without values or values that no kind line lists,\n"
+    "knots beyond +-1e12, the part of a PCSXYS function's bounding box that no node\n"
+    "reaches, a PCSX spline that overshoots its values by more than a tenth of their range.\n"
     "\n"
     "Exit status: 0 when the data load, 1 when the library ended the load (its message is\n"
     "the last line printed), 2 for bad arguments.\n",
