@@ -4,6 +4,7 @@
 #include <string>
 
 #include "store/methods.h"
+#include "tools/vorn/check_report.h"
 #include "tools/vorn/check_warnings.h"
 #include "tools/vorn/commands.h"
 #include "tools/vorn/data_folder.h"
@@ -45,6 +46,17 @@ void printTable(const std::vector<FunctionInfo>& functions) {
   if (functions.empty()) std::printf("(no function has values)\n");
 }
 
+}  // namespace
+
+void printCheckReport(Session& session, DataFolder& data) {
+  const std::vector<FunctionInfo> functions = surveyFunctions(session.library(), data.store());
+  printTable(functions);
+  for (const std::string& warning : checkWarnings(session.library(), data.store(), functions))
+    std::printf("warning: %s\n", warning.c_str());
+}
+
+namespace {
+
 int run(Session& session, const std::vector<std::string>& args) {
   const Arguments arguments(args, {});
   arguments.expectPositional(0, 1);
@@ -54,10 +66,7 @@ int run(Session& session, const std::vector<std::string>& args) {
   if (!data.loaded()) {
     throw ToolError(data.failure(), 1);
   }
-  const std::vector<FunctionInfo> functions = surveyFunctions(session.library(), data.store());
-  printTable(functions);
-  for (const std::string& warning : checkWarnings(session.library(), data.store(), functions))
-    std::printf("warning: %s\n", warning.c_str());
+  printCheckReport(session, data);
   return 0;
 }
 

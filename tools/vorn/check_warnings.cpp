@@ -11,15 +11,14 @@
 #include "core/messages.h"
 #include "store/input_files.h"
 #include "store/methods.h"
+#include "tools/vorn/data_block.h"
 #include "tools/vorn/export_call.h"
+#include "tools/vorn/kind_lines.h"
 #include "tools/vorn/shepard_reach.h"
 
 namespace vorn::tool {
 namespace {
 
-// The line that opens a block of records, as the data file reader wants it: exactly
-// these characters at the start of a line.
-constexpr std::string_view blockStart = "parameter fun_data_(*,fun_s_,*) /";
 constexpr double reachLimit = 1e12;   // beyond it the exports refuse every call
 constexpr double overshootShare = 0.1;  // of the data range
 constexpr int overshootSamples = 32;    // per knot interval
@@ -75,7 +74,7 @@ void warnNoBlock(const FunctionStore& store, std::vector<std::string>& out) {
   const std::string wanted = squeezed(std::string(blockStart.substr(0, blockStart.size() - 1)));
   int close = 0;
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    if (lines[k].rfind(blockStart, 0) == 0) return;
+    if (opensBlock(lines[k])) return;
     if (close == 0 && squeezed(lines[k]).rfind(wanted, 0) == 0) close = static_cast<int>(k) + 1;
   }
   std::string text = store.dataFileName + " has no line that opens a block of records, so none was read";
@@ -86,7 +85,7 @@ void warnNoBlock(const FunctionStore& store, std::vector<std::string>& out) {
 }
 
 // The kind lines that list n, as "kind line 3" or "kind lines 1 and 3".
-std::string kindLinesOf(const FunctionStore& store, int n) {
+std::string listingOf(const FunctionStore& store, int n) {
   std::vector<int> lines;
   for (int line = 1; line <= kindLines; ++line)
     if (store.inList[line][n]) lines.push_back(line);
@@ -118,7 +117,7 @@ std::vector<int> functionsWithRecords(const FunctionStore& store) {
 void warnListing(const FunctionStore& store, std::vector<std::string>& out) {
   for (int n = 1; n <= maxFunctions; ++n)
     if (store.listed[n] && !hasValues(store, n))
-      out.push_back(fun(n) + " is on " + kindLinesOf(store, n) + " of " + parameterFileName +
+      out.push_back(fun(n) + " is on " + listingOf(store, n) + " of " + parameterFileName +
                     " but has no values in " + store.dataFileName +
                     ": add its records or take it off the line");
   for (const int n : functionsWithRecords(store))
@@ -199,8 +198,8 @@ void warnOvershoot(const LoadedLibrary& library, const FunctionStore& store,
   char percent[32];
   std::snprintf(percent, sizeof percent, "%.0f %%", 100 * worst / span);
   out.push_back(fun(info.number) + " (PCSX) overshoots the range of its values by " + percent +
-                " of that range near x = " + number(worstX) +
-                ": PCHX (kind line 3) keeps to the data");
+                " of that range near x = " + number(worstX) + ": PCHX (kind line " +
+                std::to_string(kindLinesOf(Method::PCHX).front()) + ") keeps to the data");
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ namespace {
 
 using namespace vorn::tool;
 
-const Command* const allCommands[] = {&catalogueCommand, &checkCommand, &evalCommand,
-                                      &plotCommand, &createInstanceToolCommand};
+const Command* const allCommands[] = {&catalogueCommand, &checkCommand,  &evalCommand,
+                                      &importCommand,    &plotCommand,   &createInstanceToolCommand};
 
 constexpr const char* globalUsage = "usage: vorn [--library PATH] COMMAND [ARGUMENTS]";
 
