@@ -119,7 +119,7 @@ struct ExampleCase {
 
 const ExampleCase examples[] = {
     {"pump", {{1, "PCSX"}, {2, "PCHX"}}},
-    {"efficiency-map", {{1, "PCSXYG"}, {2, "PCHXYG"}}},
+    {"fuel-rate-map", {{1, "PCSXYG"}, {2, "PCHXYG"}}},
     {"terrain", {{1, "PCSXYS"}}},
 };
 
@@ -373,9 +373,9 @@ TEST(ToolEval, AgreesWithDirectCallsOfTheExports) {
   const EvalCase cases[] = {
       {"pump", "PCSX", 1, 75, 0},          {"pump", "PCSX", 1, 90, 0},   // between, at a knot
       {"pump", "PCSX", 1, -20, 0},         {"pump", "PCHX", 2, 300, 0},  // outside
-      {"pump", "PCHX", 2, 120, 0},         {"efficiency-map", "PCSXYG", 1, 175, 1250},
-      {"efficiency-map", "PCSXYG", 1, 450, 900},  // outside the grid
-      {"efficiency-map", "PCHXYG", 2, 200, 1300}, {"efficiency-map", "PCHXYG", 2, 333.3, 1777},
+      {"pump", "PCHX", 2, 120, 0},         {"fuel-rate-map", "PCSXYG", 1, 175, 1250},
+      {"fuel-rate-map", "PCSXYG", 1, 450, 900},  // outside the grid
+      {"fuel-rate-map", "PCHXYG", 2, 200, 1300}, {"fuel-rate-map", "PCHXYG", 2, 333.3, 1777},
       {"terrain", "PCSXYS", 1, 500, 400},  {"terrain", "PCSXYS", 1, 120.5, 610.25},
   };
   for (const EvalCase& c : cases) {
@@ -395,7 +395,7 @@ TEST(ToolEval, AgreesWithDirectCallsOfTheExports) {
 }
 
 TEST(ToolEval, DerivativeLevelChoosesTheOutputs) {
-  const std::string dir = example("efficiency-map");
+  const std::string dir = example("fuel-rate-map");
   const std::vector<std::string> base{"eval", "pchxyg", "250", "1450", "2", "--dir", dir};
   const std::pair<const char*, std::vector<std::string>> cases[] = {
       {"0", {"value"}},
@@ -435,7 +435,7 @@ TEST(ToolEval, RefusedCallsPrintTheCallbacksCodeAndMessage) {
 
 TEST(ToolEval, CallsAreWrittenAsInTheModel) {
   const std::string pump = example("pump");
-  const std::string map = example("efficiency-map");
+  const std::string map = example("fuel-rate-map");
   const DirectInstance pumpDirect(pump);
   const std::map<std::string, double> pchx = expectedOutputs(pumpDirect.call("PCHX", 2, 75, 0), 1);
   const std::map<std::string, double> pcsx = expectedOutputs(pumpDirect.call("PCSX", 1, 75, 0), 1);
@@ -510,7 +510,7 @@ TEST(ToolEval, PointsFileRoundTripsThroughCsv) {
   const PointsCase cases[] = {
       {"pump", "pchx", 2, "# flow in m3/h\n0\n\n 42.5 \r\n270\n-10\n1e3\n",
        {{0, 0}, {42.5, 0}, {270, 0}, {-10, 0}, {1000, 0}}, "x,value,dx,dxx,error", 0},
-      {"efficiency-map", "pcsxyg", 1, "50,1000\n175.5, 1234\n3e12,1000\n",
+      {"fuel-rate-map", "pcsxyg", 1, "50,1000\n175.5, 1234\n3e12,1000\n",
        {{50, 1000}, {175.5, 1234}, {3e12, 1000}}, "x,y,value,dx,dy,dxx,dxy,dyx,dyy,error", 1},
   };
   for (const PointsCase& c : cases) {
@@ -754,10 +754,10 @@ TEST(ToolPlot, SvgIsWellFormedHoldsItsPartsAndRenders) {
                    {"extrapolated", 2}, {"axis x-axis", 2}, {"axis y-axis", 2}},
        0.03, 0.5},
       {"pump", 2, {{"curve", 1}, {"knot", 10}, {"derivative", 1}}, 0.03, 0.5},
-      {"efficiency-map", 1, {{"cell", 0}, {"contour", 0}, {"knot", 48}, {"colour-bar", 1},
+      {"fuel-rate-map", 1, {{"cell", 0}, {"contour", 0}, {"knot", 48}, {"colour-bar", 1},
                              {"axis x-axis", 1}, {"axis y-axis", 1}},
        0.5, 1.0},
-      {"efficiency-map", 2, {{"cell", 0}, {"contour", 0}, {"knot", 48}}, 0.5, 1.0},
+      {"fuel-rate-map", 2, {{"cell", 0}, {"contour", 0}, {"knot", 48}}, 0.5, 1.0},
       {"terrain", 1, {{"cell", 0}, {"contour", 0}, {"node", 60}, {"colour-bar", 1}}, 0.5, 1.0},
   };
   for (const PlotCase& c : cases) {
@@ -807,10 +807,10 @@ TEST(ToolPlot, TextsNameTheFunctionOrWhatTheyAreGiven) {
       {"pump", 1, {"--title", "Pump head & flow", "--x-label", "flow Q [m3/h]", "--value-label",
                    "head H [m]"},
        "Pump head &amp; flow", "flow Q [m3/h]", "head H [m]", ""},
-      {"efficiency-map", 2, {}, "PCHXYG function 2 (efficiency-map)", "x", "PCHXYG(x, y, 2)", "y"},
-      {"efficiency-map", 1, {"--x-label", "load [kW]", "--y-label", "speed [rpm]",
+      {"fuel-rate-map", 2, {}, "PCHXYG function 2 (fuel-rate-map)", "x", "PCHXYG(x, y, 2)", "y"},
+      {"fuel-rate-map", 1, {"--x-label", "load [kW]", "--y-label", "speed [rpm]",
                              "--value-label", "fuel [kg/h]"},
-       "PCSXYG function 1 (efficiency-map)", "load [kW]", "fuel [kg/h]", "speed [rpm]"},
+       "PCSXYG function 1 (fuel-rate-map)", "load [kW]", "fuel [kg/h]", "speed [rpm]"},
   };
   for (const LabelCase& c : cases) {
     SCOPED_TRACE(c.title);
@@ -851,7 +851,7 @@ TEST(ToolPlot, FlatDerivativeGetsAPlainAxis) {
 }
 
 TEST(ToolPlot, LevelLinesCarryTheirValues) {
-  for (const char* folder : {"efficiency-map", "terrain"}) {
+  for (const char* folder : {"fuel-rate-map", "terrain"}) {
     SCOPED_TRACE(folder);
     TempDir work;
     ASSERT_EQ(runTool({"plot", "1", "-o", "p.svg", "--dir", example(folder)}, work.str()).exitStatus, 0);
