@@ -67,6 +67,12 @@ int parseInt(const std::string& text, int least, int most, std::string_view what
   return value;
 }
 
+std::string trimmed(const std::string& text) {
+  const std::size_t begin = text.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
+}
+
 std::string absolutePath(const std::string& path, std::string_view what) {
   if (path.empty()) throw UsageError(std::string(what) + " must not be empty");
   std::error_code error;

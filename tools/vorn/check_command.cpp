@@ -13,13 +13,7 @@
 namespace vorn::tool {
 namespace {
 
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
-}
-
-std::string rangeText(const Range& range) { return number(range.low) + " .. " + number(range.high); }
+std::string rangeText(const Range& range) { return checkNumber(range.low) + " .. " + checkNumber(range.high); }
 
 std::string countText(const FunctionInfo& info) {
   switch (info.method) {

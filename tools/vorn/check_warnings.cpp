@@ -4,9 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "core/messages.h"
 #include "store/input_files.h"
@@ -15,6 +13,7 @@
 #include "tools/vorn/export_call.h"
 #include "tools/vorn/kind_lines.h"
 #include "tools/vorn/shepard_reach.h"
+#include "tools/vorn/text_file.h"
 
 namespace vorn::tool {
 namespace {
@@ -23,12 +22,6 @@ constexpr double reachLimit = 1e12;   // beyond it the exports refuse every call
 constexpr double overshootShare = 0.1;  // of the data range
 constexpr int overshootSamples = 32;    // per knot interval
 constexpr int reachLattice = 120;       // samples per axis of the nodes' bounding box
-
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
-}
 
 std::string fun(int n) { return "function " + std::to_string(n); }
 
@@ -58,19 +51,8 @@ std::string squeezed(std::string line) {
   return out;
 }
 
-std::vector<std::string> fileLines(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 void warnNoBlock(const FunctionStore& store, std::vector<std::string>& out) {
-  const std::vector<std::string> lines = fileLines(store.dataFileName);
+  const std::vector<std::string> lines = readTextFile(store.dataFileName).lines;
   const std::string wanted = squeezed(std::string(blockStart.substr(0, blockStart.size() - 1)));
   int close = 0;
   for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -133,7 +115,7 @@ void warnBeyondReach(const FunctionStore& store, const FunctionInfo& info,
     for (int k = 1; k <= countOf(list); ++k)
       if (std::fabs(list->values[k]) > reachLimit) {
         out.push_back(fun(info.number) + " has " + (info.method == Method::PCSXYS ? "a node" : "a knot") +
-                      " at " + axis + " = " + number(list->values[k]) +
+                      " at " + axis + " = " + checkNumber(list->values[k]) +
                       ", beyond +-1e12 where no call can reach: scale the data");
         return;
       }
@@ -171,8 +153,8 @@ void warnUnreachable(FunctionStore& store, const FunctionInfo& info, std::vector
   std::snprintf(percent, sizeof percent, "%.1f %%", share);
   out.push_back(fun(n) + " (PCSXYS): " + percent +
                 " of the nodes' bounding box is out of reach of every node, and a call there ends "
-                "the run; the largest empty circle has radius " + number(widest) + " around (" +
-                number(centreX) + ", " + number(centreY) + "): add nodes there or bound x and y");
+                "the run; the largest empty circle has radius " + checkNumber(widest) + " around (" +
+                checkNumber(centreX) + ", " + checkNumber(centreY) + "): add nodes there or bound x and y");
 }
 
 // Where a spline leaves the range of its data between the knots by more than a tenth
@@ -198,11 +180,17 @@ void warnOvershoot(const LoadedLibrary& library, const FunctionStore& store,
   char percent[32];
   std::snprintf(percent, sizeof percent, "%.0f %%", 100 * worst / span);
   out.push_back(fun(info.number) + " (PCSX) overshoots the range of its values by " + percent +
-                " of that range near x = " + number(worstX) + ": PCHX (kind line " +
+                " of that range near x = " + checkNumber(worstX) + ": PCHX (kind line " +
                 std::to_string(kindLinesOf(Method::PCHX).front()) + ") keeps to the data");
 }
 
 }  // namespace
+
+std::string checkNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
 
 std::vector<std::string> checkWarnings(const LoadedLibrary& library, FunctionStore& store,
                                        const std::vector<FunctionInfo>& functions) {

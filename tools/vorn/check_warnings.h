@@ -11,6 +11,9 @@
 
 namespace vorn::tool {
 
+// A number as `vorn check` shows it: six significant digits.
+std::string checkNumber(double value);
+
 // One line each, without the "warning: " in front. `store` is the tool's own copy of the
 // loaded data (read in the data set's folder, the current folder); PCSXYS functions are
 // prepared in it to learn their nodes' reach.

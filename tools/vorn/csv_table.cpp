@@ -18,10 +18,9 @@ struct Row {
   std::vector<std::string> fields;
 };
 
+// A field without the spaces around it and without the double quotes around that.
 std::string trimmedField(const std::string& text) {
-  const std::size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos) return "";
-  std::string field = text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+  std::string field = trimmed(text);
   if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
     field = field.substr(1, field.size() - 2);
   return field;

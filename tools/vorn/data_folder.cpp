@@ -14,6 +14,7 @@
 #include "tools/vorn/child_process.h"
 #include "tools/vorn/input_digest.h"
 #include "tools/vorn/stdout_silencer.h"
+#include "tools/vorn/text_file.h"
 
 namespace vorn::tool {
 namespace {
@@ -83,15 +84,8 @@ void DataFolder::printLibraryOutput() const {
 
 std::string DataFolder::failure() const {
   std::string lastLine;
-  std::size_t begin = 0;
-  while (begin < libraryOutput_.size()) {
-    std::size_t end = libraryOutput_.find('\n', begin);
-    if (end == std::string::npos) end = libraryOutput_.size();
-    std::string line = libraryOutput_.substr(begin, end - begin);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : splitLines(libraryOutput_))
     if (!line.empty()) lastLine = line;
-    begin = end + 1;
-  }
   std::string text = "the data in " + dir_ + " did not load: ";
   if (childStatus_ < 0) return text + "the library ended abnormally";
   text += "the library ended with exit status " + std::to_string(childStatus_);

@@ -57,12 +57,6 @@ std::string csvQuoted(const std::string& text) {
   return out + "\"";
 }
 
-std::string trimmed(const std::string& text) {
-  const std::size_t begin = text.find_first_not_of(" \t\r");
-  if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
-}
-
 // The whole file, or a UsageError when it cannot be read to its end (a folder, a read
 // error): a points file read in part would print a partial table as a success.
 std::string readPointsFile(const std::string& file) {

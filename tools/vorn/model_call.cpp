@@ -9,12 +9,6 @@
 namespace vorn::tool {
 namespace {
 
-std::string trimmedText(const std::string& text) {
-  const std::size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
-
 bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';'; }
 
 // The argument names of a call of `method`, in the model's order.
@@ -57,12 +51,12 @@ std::vector<ModelCall> parseModelCalls(const std::string& text) {
     if (close == std::string::npos)
       throw UsageError("'" + text.substr(at) + "' is not a call such as PCHX(75, 2)");
     const std::string call = text.substr(at, close + 1 - at);
-    const std::string name = trimmedText(text.substr(at, open - at));
+    const std::string name = trimmed(text.substr(at, open - at));
     std::vector<std::string> args;
     std::size_t begin = open + 1;
     for (std::size_t comma; (comma = text.find(',', begin)) < close; begin = comma + 1)
-      args.push_back(trimmedText(text.substr(begin, comma - begin)));
-    args.push_back(trimmedText(text.substr(begin, close - begin)));
+      args.push_back(trimmed(text.substr(begin, comma - begin)));
+    args.push_back(trimmed(text.substr(begin, close - begin)));
     if (args.size() == 1 && args[0].empty()) args.clear();
     calls.push_back(callOf(call, methodOrRefusal(name), args));
     at = close + 1;

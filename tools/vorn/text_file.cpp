@@ -17,6 +17,20 @@ std::string TextFile::text() const {
   return out;
 }
 
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(begin, end - begin);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    begin = end + 1;
+  }
+  return lines;
+}
+
 TextFile readTextFile(const std::string& path) {
   TextFile file;
   std::error_code error;
@@ -31,15 +45,7 @@ TextFile readTextFile(const std::string& path) {
   if (firstEnd != std::string::npos && firstEnd > 0 && text[firstEnd - 1] == '\r')
     file.lineEnd = "\r\n";
   file.endsWithLineEnd = text.empty() || text.back() == '\n';
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t end = text.find('\n', begin);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(begin, end - begin);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    file.lines.push_back(line);
-    begin = end + 1;
-  }
+  file.lines = splitLines(text);
   return file;
 }
 

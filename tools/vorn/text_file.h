@@ -16,6 +16,9 @@ struct TextFile {
   std::string text() const;
 };
 
+// The lines of `text`, each without its LF or CR LF; a last line without LF counts.
+std::vector<std::string> splitLines(const std::string& text);
+
 // The file at `path`; a file that does not exist gives exists = false and no lines.
 // Throws ToolError (status 1) when it exists but cannot be read.
 TextFile readTextFile(const std::string& path);
