@@ -72,8 +72,9 @@ int runCommand(const Command& command, const std::string& libraryPath,
 int main(int argc, char** argv) {
 #ifdef _WIN32
   // The tool passes the library's CR LF lines through unchanged; a text-mode stream would
-  // turn them into CR CR LF.
+  // turn them into CR CR LF. Its own lines on standard error end in LF alike.
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string libraryPath = vorn::executableFolder() + vorn::libraryFileName();
