@@ -27,6 +27,6 @@ echo
 echo "== plots"
 "$vorn" plot 1 --dir "$root/examples/pump" -o "$out/pump-pcsx.svg"
 "$vorn" plot 2 --dir "$root/examples/pump" -o "$out/pump-pchx.svg"
-"$vorn" plot 1 --dir "$root/examples/efficiency-map" -o "$out/efficiency-map-pcsxyg.svg"
-"$vorn" plot 2 --dir "$root/examples/efficiency-map" -o "$out/efficiency-map-pchxyg.svg"
+"$vorn" plot 1 --dir "$root/examples/fuel-rate-map" -o "$out/fuel-rate-map-pcsxyg.svg"
+"$vorn" plot 2 --dir "$root/examples/fuel-rate-map" -o "$out/fuel-rate-map-pchxyg.svg"
 "$vorn" plot 1 --dir "$root/examples/terrain" -o "$out/terrain-pcsxys.svg"

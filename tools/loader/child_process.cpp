@@ -67,8 +67,9 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = nul.handle;
   startup.hStdOutput = writeEnd;
-  startup.hStdError =
-      stderrMode == ChildStderr::discard ? nul.handle : GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdError = stderrMode == ChildStderr::discard ? nul.handle
+                      : stderrMode == ChildStderr::merge ? writeEnd
+                                                         : GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION child{};
   std::fflush(nullptr);
   if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
@@ -113,6 +114,7 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
   }
   if (pid == 0) {
     dup2(pipeFds[1], 1);
+    if (stderrMode == ChildStderr::merge) dup2(pipeFds[1], 2);
     close(pipeFds[0]);
     close(pipeFds[1]);
     const int devNull = open("/dev/null", O_RDWR);

@@ -14,10 +14,11 @@ struct ChildResult {
   std::string out;       // standard output, byte for byte
 };
 
-enum class ChildStderr { inherit, discard };
+// merge: standard error goes into `out` with standard output.
+enum class ChildStderr { inherit, discard, merge };
 
 // Runs `program` with `args` in the folder `cwd` (the current folder when empty).
-// Standard input reads nothing; standard error is inherited or discarded.
+// Standard input reads nothing; standard error is inherited, discarded or merged.
 ChildResult runChild(const std::string& program, const std::vector<std::string>& args,
                      const std::string& cwd, ChildStderr stderrMode);
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 namespace vorn::tool {
 
@@ -64,6 +65,21 @@ int parseInt(const std::string& text, int least, int most, std::string_view what
     throw UsageError(std::string(what) + " must be an integer from " + std::to_string(least) +
                      " to " + std::to_string(most) + ", not '" + text + "'");
   return value;
+}
+
+std::string trimmed(const std::string& text) {
+  const std::size_t begin = text.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
+}
+
+std::string absolutePath(const std::string& path, std::string_view what) {
+  if (path.empty()) throw UsageError(std::string(what) + " must not be empty");
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error)
+    throw ToolError("cannot find the current folder for " + path + ": " + error.message(), 1);
+  return absolute.string();
 }
 
 }  // namespace vorn::tool

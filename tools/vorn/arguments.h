@@ -62,4 +62,12 @@ double parseReal(const std::string& text, std::string_view what);
 // An integer from `least` to `most`.
 int parseInt(const std::string& text, int least, int most, std::string_view what);
 
+// `text` without spaces, tabs and CRs at either end.
+std::string trimmed(const std::string& text);
+
+// `path` made absolute against the current folder: a UsageError for an empty path (`what`
+// names it), a ToolError with status 1 when the current folder cannot be found (it was
+// deleted, for instance).
+std::string absolutePath(const std::string& path, std::string_view what);
+
 }  // namespace vorn::tool

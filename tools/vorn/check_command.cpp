@@ -4,6 +4,8 @@
 #include <string>
 
 #include "store/methods.h"
+#include "tools/vorn/check_report.h"
+#include "tools/vorn/check_warnings.h"
 #include "tools/vorn/commands.h"
 #include "tools/vorn/data_folder.h"
 #include "tools/vorn/function_survey.h"
@@ -11,13 +13,7 @@
 namespace vorn::tool {
 namespace {
 
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
-}
-
-std::string rangeText(const Range& range) { return number(range.low) + " .. " + number(range.high); }
+std::string rangeText(const Range& range) { return checkNumber(range.low) + " .. " + checkNumber(range.high); }
 
 std::string countText(const FunctionInfo& info) {
   switch (info.method) {
@@ -44,16 +40,27 @@ void printTable(const std::vector<FunctionInfo>& functions) {
   if (functions.empty()) std::printf("(no function has values)\n");
 }
 
+}  // namespace
+
+void printCheckReport(Session& session, DataFolder& data) {
+  const std::vector<FunctionInfo> functions = surveyFunctions(session.library(), data.store());
+  printTable(functions);
+  for (const std::string& warning : checkWarnings(session.library(), data.store(), functions))
+    std::printf("warning: %s\n", warning.c_str());
+}
+
+namespace {
+
 int run(Session& session, const std::vector<std::string>& args) {
   const Arguments arguments(args, {});
   arguments.expectPositional(0, 1);
   const std::string dir = arguments.positional().empty() ? "." : arguments.positional()[0];
-  const DataFolder data(session, dir);
+  DataFolder data(session, dir);
   data.printLibraryOutput();
   if (!data.loaded()) {
     throw ToolError(data.failure(), 1);
   }
-  printTable(surveyFunctions(session.library(), data.store()));
+  printCheckReport(session, data);
   return 0;
 }
 
@@ -66,7 +73,11 @@ const Command checkCommand{
     "that a fatal data error is caught. Prints what the library printed and, when the data\n"
     "load, one line per function: its number, the method that prepared it (\"unprepared\"\n"
     "for an unknown format), its dimension, its counts of knots or nodes and the ranges of\n"
-    "x, y and the values.\n"
+    "x, y and the values. Below the table, one line \"warning: ...\" for each thing the\n"
+    "library accepts but the model would regret: a data file without a block the library\n"
+    "recognises, a listed function without values or values that no kind line lists,\n"
+    "knots beyond +-1e12, the part of a PCSXYS function's bounding box that no node\n"
+    "reaches, a PCSX spline that overshoots its values by more than a tenth of their range.\n"
     "\n"
     "Exit status: 0 when the data load, 1 when the library ended the load (its message is\n"
     "the last line printed), 2 for bad arguments.\n",

@@ -22,6 +22,7 @@ struct Command {
 extern const Command catalogueCommand;
 extern const Command checkCommand;
 extern const Command evalCommand;
+extern const Command importCommand;
 extern const Command plotCommand;
 extern const Command createInstanceToolCommand;
 

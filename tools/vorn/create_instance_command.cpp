@@ -1,10 +1,13 @@
 // vorn create-instance DIR: the hidden command that the other commands run in a child
 // process. It creates an instance on the files in DIR and frees it; a fatal data error
-// ends this process with the library's message, not the command that asked.
+// ends this process with the library's message, not the command that asked. After a
+// load it adds the fingerprint of the files it loaded as a last line.
+#include <cstdio>
 #include <filesystem>
 
 #include "tools/vorn/commands.h"
 #include "tools/vorn/data_folder.h"
+#include "tools/vorn/input_digest.h"
 
 namespace vorn::tool {
 namespace {
@@ -15,10 +18,11 @@ int run(Session& session, const std::vector<std::string>& args) {
   const LoadedLibrary& library = session.library();
   std::error_code error;
   std::filesystem::current_path(arguments.positional()[0], error);
-  if (error) throw ToolError("cannot enter " + arguments.positional()[0], 2);
+  if (error) throw UsageError("cannot enter " + arguments.positional()[0]);
   void* instance = nullptr;
   library.xcreate(&instance);
   library.xfree(&instance);
+  std::printf("%s%s\n", digestLinePrefix, inputDigest().c_str());
   return 0;
 }
 

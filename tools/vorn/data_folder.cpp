@@ -12,23 +12,44 @@
 #include "store/input_files.h"
 #include "tools/vorn/arguments.h"
 #include "tools/vorn/child_process.h"
+#include "tools/vorn/input_digest.h"
 #include "tools/vorn/stdout_silencer.h"
+#include "tools/vorn/text_file.h"
 
 namespace vorn::tool {
+namespace {
+
+// Splits the child's fingerprint line off the end of its output.
+std::string takeDigestLine(std::string& out) {
+  const std::size_t at = out.rfind(digestLinePrefix);
+  if (at == std::string::npos || (at > 0 && out[at - 1] != '\n')) return "";
+  std::string digest = out.substr(at + std::string(digestLinePrefix).size());
+  out.erase(at);
+  while (!digest.empty() && (digest.back() == '\n' || digest.back() == '\r')) digest.pop_back();
+  return digest;
+}
+
+}  // namespace
 
 DataFolder::DataFolder(Session& session, const std::string& dir) : session_(session), dir_(dir) {
+  const std::string absoluteDir = absolutePath(dir, "DIR");
   std::error_code error;
-  if (!std::filesystem::is_directory(dir, error)) throw ToolError("no folder " + dir, 2);
+  if (!std::filesystem::is_directory(absoluteDir, error)) throw UsageError("no folder " + dir);
   const LoadedLibrary& library = session.library();
 
-  const ChildResult child =
-      runSelf({"--library", session.libraryPath(), createInstanceCommand, dir});
+  ChildResult child =
+      runSelf({"--library", session.libraryPath(), createInstanceCommand, absoluteDir});
   childStatus_ = child.exitStatus;
+  const std::string childDigest = childStatus_ == 0 ? takeDigestLine(child.out) : "";
   libraryOutput_ = child.out;
   if (childStatus_ != 0) return;
 
-  std::filesystem::current_path(dir, error);
+  std::filesystem::current_path(absoluteDir, error);
   if (error) throw ToolError("cannot enter " + dir + ": " + error.message(), 1);
+  // The library would end this process at a fatal error of files that changed since the
+  // child loaded them, with its message silenced below: refuse them instead.
+  const std::string changed = "the files in " + dir + " changed while they were loaded";
+  if (inputDigest() != childDigest) throw ToolError(changed + "; run the command again", 1);
   {
     StdoutSilencer quiet;
     library.xcreate(&instance_);
@@ -39,7 +60,7 @@ DataFolder::DataFolder(Session& session, const std::string& dir) : session_(sess
     readParameterFile(*store_);
     readDataFile(*store_);
   } catch (const FatalError& fatal) {
-    throw ToolError("the files in " + dir + " changed while loading: " + fatal.line(), 1);
+    throw ToolError(changed + ": " + fatal.line(), 1);
   }
   loaded_ = true;
 }
@@ -63,15 +84,8 @@ void DataFolder::printLibraryOutput() const {
 
 std::string DataFolder::failure() const {
   std::string lastLine;
-  std::size_t begin = 0;
-  while (begin < libraryOutput_.size()) {
-    std::size_t end = libraryOutput_.find('\n', begin);
-    if (end == std::string::npos) end = libraryOutput_.size();
-    std::string line = libraryOutput_.substr(begin, end - begin);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : splitLines(libraryOutput_))
     if (!line.empty()) lastLine = line;
-    begin = end + 1;
-  }
   std::string text = "the data in " + dir_ + " did not load: ";
   if (childStatus_ < 0) return text + "the library ended abnormally";
   text += "the library ended with exit status " + std::to_string(childStatus_);

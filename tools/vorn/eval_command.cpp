@@ -1,7 +1,10 @@
-// vorn eval NAME IFUN X [Y]: one evaluation through an export, or one per line of a
-// points file, with the value and the derivatives that the derivative level asks for.
+// vorn eval 'PCHX(75, 2)' or vorn eval PCHX 75 2: evaluations through the exports written
+// as the model writes them, or one per line of a points file, with the value and the
+// derivatives that the derivative level asks for.
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "tools/vorn/commands.h"
 #include "tools/vorn/data_folder.h"
 #include "tools/vorn/export_call.h"
+#include "tools/vorn/model_call.h"
 
 namespace vorn::tool {
 namespace {
@@ -53,16 +57,27 @@ std::string csvQuoted(const std::string& text) {
   return out + "\"";
 }
 
-std::string trimmed(const std::string& text) {
-  const std::size_t begin = text.find_first_not_of(" \t\r");
-  if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
+// The whole file, or a UsageError when it cannot be read to its end (a folder, a read
+// error): a points file read in part would print a partial table as a success.
+std::string readPointsFile(const std::string& file) {
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error))
+    throw UsageError("the points file " + file + " is a folder");
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (in == nullptr) throw UsageError("cannot read the points file " + file);
+  std::string text;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) throw UsageError("cannot read the points file " + file);
+  return text;
 }
 
 // One point a line, "x" or "x,y"; empty lines and lines starting with '#' are skipped.
 std::vector<Point> readPoints(const std::string& file, int dims) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw UsageError("cannot read the points file " + file);
+  std::istringstream in(readPointsFile(file));
   std::vector<Point> points;
   std::string line;
   for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
@@ -80,15 +95,25 @@ std::vector<Point> readPoints(const std::string& file, int dims) {
   return points;
 }
 
-int evaluatePoint(const LoadedLibrary& library, Method method, int mode, double ifun, Point p) {
-  const ExportResult r = callExport(library, method, mode, p.x, p.y, ifun);
+int evaluateCall(const LoadedLibrary& library, const ModelCall& call, int mode) {
+  const ExportResult r = callExport(library, call.method, mode, call.x, call.y, call.ifun);
   if (r.reported) {
     std::printf("%s\n", errorText(r).c_str());
     return 1;
   }
-  for (const auto& [name, value] : outputsOf(r, dimensionOf(method), mode))
+  for (const auto& [name, value] : outputsOf(r, dimensionOf(call.method), mode))
     std::printf("%-6s %s\n", name, exact(value).c_str());
   return 0;
+}
+
+// Each call in turn; with more than one, each one's output under the call as written.
+int evaluateCalls(const LoadedLibrary& library, const std::vector<ModelCall>& calls, int mode) {
+  int status = 0;
+  for (const ModelCall& call : calls) {
+    if (calls.size() > 1) std::printf("%s\n", call.text.c_str());
+    status = std::max(status, evaluateCall(library, call, mode));
+  }
+  return status;
 }
 
 int evaluateCsv(const LoadedLibrary& library, Method method, int mode, double ifun,
@@ -111,30 +136,37 @@ int evaluateCsv(const LoadedLibrary& library, Method method, int mode, double if
   return status;
 }
 
+bool writtenAsCalls(const std::vector<std::string>& positional) {
+  for (const std::string& word : positional)
+    if (word.find('(') != std::string::npos) return true;
+  return false;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
 int run(Session& session, const std::vector<std::string>& args) {
   const Arguments arguments(args, {{"--mode", true}, {"--points", true}, {"--dir", true}});
   const std::vector<std::string>& positional = arguments.positional();
   if (positional.empty()) throw UsageError("too few arguments");
-  const Method method = methodNamed(positional[0]);
-  if (method == Method::none)
-    throw UsageError("unknown function '" + positional[0] +
-                     "' (PCSX, PCSXYS, PCSXYG, PCHX or PCHXYG)");
-  const int dims = dimensionOf(method);
-  const bool fromFile = arguments.has("--points");
-  if (fromFile)
-    arguments.expectPositional(2, 2);
-  else
-    arguments.expectPositional(2 + dims, 2 + dims);
-  const double ifun = parseReal(positional[1], "IFUN");
   const int mode = parseInt(arguments.value("--mode").value_or("2"), 0, 2, "--mode");
+  const bool fromFile = arguments.has("--points");
+  std::vector<ModelCall> calls;
   std::vector<Point> points;
+  Method method = Method::none;
+  double ifun = 0;
   if (fromFile) {
-    points = readPoints(*arguments.value("--points"), dims);
+    arguments.expectPositional(2, 2);
+    method = methodOrRefusal(positional[0]);
+    ifun = parseReal(positional[1], "IFUN");
+    points = readPoints(*arguments.value("--points"), dimensionOf(method));
+  } else if (writtenAsCalls(positional)) {
+    calls = parseModelCalls(joined(positional));
   } else {
-    Point p;
-    p.x = parseReal(positional[2], "X");
-    if (dims == 2) p.y = parseReal(positional[3], "Y");
-    points.push_back(p);
+    calls.push_back(positionalCall(positional));
   }
 
   const DataFolder data(session, arguments.value("--dir").value_or("."));
@@ -144,24 +176,26 @@ int run(Session& session, const std::vector<std::string>& args) {
   }
   const LoadedLibrary& library = session.library();
   return fromFile ? evaluateCsv(library, method, mode, ifun, points)
-                  : evaluatePoint(library, method, mode, ifun, points.front());
+                  : evaluateCalls(library, calls, mode);
 }
 
 }  // namespace
 
 const Command evalCommand{
-    "eval", "eval NAME IFUN X [Y] [--mode 0|1|2] [--points FILE] [--dir DIR]",
+    "eval", "eval CALL... | NAME X [Y] IFUN | NAME IFUN --points FILE [--mode 0|1|2] [--dir DIR]",
     "Creates an instance on the files in DIR (default: the current folder) and calls the\n"
-    "export NAME (PCSX, PCSXYS, PCSXYG, PCHX or PCHXYG, in any case) for the function\n"
-    "number IFUN at the point X (one-dimensional) or X Y (two-dimensional), as the\n"
-    "modelling system does. Prints what the export returned at the derivative level\n"
-    "--mode (default 2): value; dx (and dy); dxx (and dxy, dyx, dyy, the Hessian row by\n"
-    "row). A call the export refuses prints \"error CODE: MESSAGE\" as the error callback\n"
-    "received it.\n"
+    "exports as the model does: CALL is written as in the model, 'PCHX(75, 2)' or\n"
+    "'pchxyg(250, 1450, 2)' (quote it for the shell; several calls may follow each other,\n"
+    "names in any case), or positionally as NAME X [Y] IFUN in the same order. NAME is\n"
+    "PCSX, PCSXYS, PCSXYG, PCHX or PCHXYG; IFUN is the function number, last as in the\n"
+    "model. Prints what the export returned at the derivative level --mode (default 2):\n"
+    "value; dx (and dy); dxx (and dxy, dyx, dyy, the Hessian row by row), under a line\n"
+    "with the call when there are several. A call the export refuses prints\n"
+    "\"error CODE: MESSAGE\" with the code and text the error callback received.\n"
     "\n"
-    "--points FILE evaluates one point per line of FILE (\"x\" or \"x,y\"; empty lines and\n"
-    "lines starting with # are skipped) and prints CSV with a header line; a refused call\n"
-    "leaves the numbers of its row empty and fills the error column.\n"
+    "--points FILE evaluates NAME for IFUN at one point per line of FILE (\"x\" or \"x,y\";\n"
+    "empty lines and lines starting with # are skipped) and prints CSV with a header line;\n"
+    "a refused call leaves the numbers of its row empty and fills the error column.\n"
     "\n"
     "Exit status: 0 when every call succeeded, 1 when a call was refused or the data did\n"
     "not load, 2 for bad arguments. A PCSXYS point out of reach of every node ends the\n"

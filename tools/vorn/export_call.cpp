@@ -1,6 +1,7 @@
 #include "tools/vorn/export_call.h"
 
 #include <cctype>
+#include <iterator>
 #include <limits>
 
 #include "store/methods.h"
@@ -44,6 +45,14 @@ Method methodNamed(std::string_view name) {
   for (const Method method : allMethods)
     if (sameLetters(name, methodDef(method).name)) return method;
   return Method::none;
+}
+
+std::string methodNameList() {
+  std::string list;
+  const std::size_t count = std::size(allMethods);
+  for (std::size_t k = 0; k < count; ++k)
+    list += (k == 0 ? "" : k + 1 == count ? " or " : ", ") + std::string(methodDef(allMethods[k]).name);
+  return list;
 }
 
 ExportResult callExport(const LoadedLibrary& library, Method method, int mode, double x,

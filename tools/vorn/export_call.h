@@ -20,6 +20,9 @@ InterpolationFn exportOf(const LoadedLibrary& library, Method method);
 // The method whose catalogue name is `name`, in any case; Method::none if there is none.
 Method methodNamed(std::string_view name);
 
+// The catalogue names of all methods, for messages: "PCSX, PCSXYS, PCSXYG, PCHX or PCHXYG".
+std::string methodNameList();
+
 struct ExportResult {
   std::int32_t status = 0;  // what the export returned: 0 after a successful evaluation
   bool reported = false;    // the export called the error callback

@@ -5,7 +5,7 @@
 //
 // Without --library it loads the library beside its own executable.
 #include <cstdio>
-#include <filesystem>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -21,8 +21,8 @@ namespace {
 
 using namespace vorn::tool;
 
-const Command* const allCommands[] = {&catalogueCommand, &checkCommand, &evalCommand,
-                                      &plotCommand, &createInstanceToolCommand};
+const Command* const allCommands[] = {&catalogueCommand, &checkCommand,  &evalCommand,
+                                      &importCommand,    &plotCommand,   &createInstanceToolCommand};
 
 constexpr const char* globalUsage = "usage: vorn [--library PATH] COMMAND [ARGUMENTS]";
 
@@ -51,7 +51,7 @@ int runCommand(const Command& command, const std::string& libraryPath,
   }
   try {
     // Resolved before any command changes the current folder.
-    Session session(std::filesystem::absolute(libraryPath).string());
+    Session session(absolutePath(libraryPath, "--library"));
     return command.run(session, args);
   } catch (const UsageError& error) {
     std::fprintf(stderr, "vorn %s: %s\nusage: vorn [--library PATH] %s\n", command.name,
@@ -60,6 +60,10 @@ int runCommand(const Command& command, const std::string& libraryPath,
   } catch (const ToolError& error) {
     std::fprintf(stderr, "vorn %s: %s\n", command.name, error.what());
     return error.status();
+  } catch (const std::exception& error) {
+    // A failure of the system rather than of the data (a file system error, no memory).
+    std::fprintf(stderr, "vorn %s: %s\n", command.name, error.what());
+    return 1;
   }
 }
 
@@ -68,8 +72,9 @@ int runCommand(const Command& command, const std::string& libraryPath,
 int main(int argc, char** argv) {
 #ifdef _WIN32
   // The tool passes the library's CR LF lines through unchanged; a text-mode stream would
-  // turn them into CR CR LF.
+  // turn them into CR CR LF. Its own lines on standard error end in LF alike.
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string libraryPath = vorn::executableFolder() + vorn::libraryFileName();

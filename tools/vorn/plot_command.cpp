@@ -9,6 +9,7 @@
 #include "tools/vorn/data_folder.h"
 #include "tools/vorn/function_survey.h"
 #include "tools/vorn/plots.h"
+#include "tools/vorn/png_export.h"
 
 namespace vorn::tool {
 namespace {
@@ -23,11 +24,17 @@ std::string folderName(const std::string& dir) {
 }
 
 int run(Session& session, const std::vector<std::string>& args) {
-  const Arguments arguments(args, {{"-o", true}, {"--dir", true}});
+  const Arguments arguments(args, {{"-o", true},
+                                   {"--dir", true},
+                                   {"--title", true},
+                                   {"--x-label", true},
+                                   {"--y-label", true},
+                                   {"--value-label", true},
+                                   {"--png", false}});
   arguments.expectPositional(1, 1);
   const int n = parseInt(arguments.positional()[0], 1, maxFunctions, "IFUN");
-  const std::string output = std::filesystem::absolute(
-      arguments.value("-o").value_or("function-" + std::to_string(n) + ".svg")).string();
+  const std::string output = absolutePath(
+      arguments.value("-o").value_or("function-" + std::to_string(n) + ".svg"), "-o");
   const std::string dir = arguments.value("--dir").value_or(".");
 
   DataFolder data(session, dir);
@@ -41,25 +48,43 @@ int run(Session& session, const std::vector<std::string>& args) {
   if (info.method == Method::none)
     throw ToolError("function " + std::to_string(n) + " is not prepared (unknown format)", 1);
 
-  const std::string title = std::string(methodDef(info.method).name) + " function " +
-                            std::to_string(n) + " (" + folderName(dir) + ")";
-  const std::string svg = info.dims == 1 ? plotCurve(library, data.store(), info, title)
-                                         : plotMap(library, data.store(), info, title);
+  const std::string name = methodDef(info.method).name;
+  const std::string number = std::to_string(n);
+  const PlotLabels labels{
+      arguments.value("--title").value_or(name + " function " + number + " (" + folderName(dir) + ")"),
+      arguments.value("--x-label").value_or("x"), arguments.value("--y-label").value_or("y"),
+      arguments.value("--value-label")
+          .value_or(name + (info.dims == 1 ? "(x, " : "(x, y, ") + number + ")")};
+  const std::string svg = info.dims == 1 ? plotCurve(library, data.store(), info, labels)
+                                         : plotMap(library, data.store(), info, labels);
   std::ofstream out(output, std::ios::binary);
   out << svg;
   out.close();
   if (!out) throw ToolError("cannot write " + output, 1);
   std::printf("wrote %s\n", output.c_str());
+  if (arguments.has("--png")) {
+    const std::string png = std::filesystem::path(output).replace_extension(".png").string();
+    std::fflush(stdout);
+    writePng(output, png);
+    std::printf("wrote %s\n", png.c_str());
+  }
   return 0;
 }
 
 }  // namespace
 
 const Command plotCommand{
-    "plot", "plot IFUN [-o FILE.svg] [--dir DIR]",
+    "plot",
+    "plot IFUN [-o FILE.svg] [--png] [--title T] [--x-label T] [--y-label T] [--value-label T] "
+    "[--dir DIR]",
     "Creates an instance on the files in DIR (default: the current folder) and draws the\n"
     "function number IFUN into a self-contained SVG file (default: function-IFUN.svg),\n"
-    "evaluating it through its export.\n"
+    "evaluating it through its export. --png also writes FILE.png beside it, drawn by\n"
+    "rsvg-convert (Debian: librsvg2-bin), which must be on the search path.\n"
+    "\n"
+    "--title, --x-label, --y-label and --value-label replace the texts of the picture; by\n"
+    "default the title names the method, the function number and the folder, the value\n"
+    "axis the call as the model writes it, such as PCHX(x, 2).\n"
     "\n"
     "One dimension: the curve over the knots and a tenth of their span on either side\n"
     "(shaded: extrapolated), the knots marked, and below it the first derivative (left\n"
@@ -68,7 +93,7 @@ const Command plotCommand{
     "Two dimensions: a colour map with level lines over the grid (PCSXYG, PCHXYG) or the\n"
     "nodes' bounding box (PCSXYS), the knots or nodes marked, and a colour bar. Points\n"
     "of a PCSXYS function out of reach of every node stay grey: the library would end the\n"
-    "run there.\n"
+    "run there. Each level line carries its value.\n"
     "\n"
     "Exit status: 0 when the file was written, 1 when the data did not load or the\n"
     "function cannot be drawn, 2 for bad arguments.\n",

@@ -52,7 +52,7 @@ void shadeExtrapolation(SvgWriter& svg, const Frame& frame, Range knots) {
 }  // namespace
 
 std::string plotCurve(const LoadedLibrary& library, const FunctionStore& store,
-                      const FunctionInfo& info, const std::string& title) {
+                      const FunctionInfo& info, const PlotLabels& labels) {
   const Range knots = padded(info.x, 0);
   const Range shown = padded(knots, margin);
   std::vector<Sample> s;
@@ -65,7 +65,7 @@ std::string plotCurve(const LoadedLibrary& library, const FunctionStore& store,
 
   SvgWriter svg(760, 640);
   svg.element("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "#ffffff"}});
-  svg.text(title, {{"x", 380}, {"y", 26}, {"text-anchor", "middle"}, {"font-size", 16},
+  svg.text(labels.title, {{"x", 380}, {"y", 26}, {"text-anchor", "middle"}, {"font-size", 16},
                    {"class", "title"}});
 
   Range values = rangeOf(s, &Sample::value);
@@ -75,7 +75,7 @@ std::string plotCurve(const LoadedLibrary& library, const FunctionStore& store,
   }
   const Frame top{90, 50, 560, 320, shown, padded(values, 0.05)};
   shadeExtrapolation(svg, top, knots);
-  drawAxes(svg, top, "x", "value", true);
+  drawAxes(svg, top, labels.x, labels.value, true);
   svg.element("path", {{"class", "curve"}, {"d", pathOf(s, &Sample::value, top).str()},
                        {"fill", "none"}, {"stroke", valueColour}, {"stroke-width", 2}});
   svg.open("g", {{"class", "knots"}, {"fill", "#ffffff"}, {"stroke", "#000000"}});
@@ -86,11 +86,17 @@ std::string plotCurve(const LoadedLibrary& library, const FunctionStore& store,
                            {"r", 3.5}});
   svg.close();
 
-  const Frame bottom{90, 440, 560, 150, shown, padded(rangeOf(s, &Sample::slope), 0.05)};
-  const Range curvature = padded(rangeOf(s, &Sample::curvature), 0.05);
+  // The size of the derivatives of a function that changes by its whole range (or by 1,
+  // if constant) over the whole span: what "zero up to rounding" is measured against.
+  const double span = shown.high - shown.low;
+  const double rise = values.high - values.low > 0 ? values.high - values.low
+                                                   : std::max(1.0, std::fabs(values.high));
+  const Frame bottom{90, 440, 560, 150, shown,
+                     panelRange(rangeOf(s, &Sample::slope), rise / span, 0.05)};
+  const Range curvature = panelRange(rangeOf(s, &Sample::curvature), rise / (span * span), 0.05);
   const Frame bottomRight{bottom.left, bottom.top, bottom.width, bottom.height, shown, curvature};
   shadeExtrapolation(svg, bottom, knots);
-  drawAxes(svg, bottom, "x", "first derivative", true);
+  drawAxes(svg, bottom, labels.x, "first derivative", true);
   drawRightAxis(svg, bottom, curvature, "second derivative", curvatureColour);
   svg.element("path", {{"class", "derivative"}, {"d", pathOf(s, &Sample::slope, bottom).str()},
                        {"fill", "none"}, {"stroke", slopeColour}, {"stroke-width", 1.5}});

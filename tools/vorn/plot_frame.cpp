@@ -28,11 +28,17 @@ Range padded(Range range, double fraction) {
   return {range.low - fraction * width, range.high + fraction * width};
 }
 
+Range panelRange(Range range, double scale, double fraction) {
+  const double magnitude = std::max(std::fabs(range.low), std::fabs(range.high));
+  if (scale > 0 && magnitude <= 1e-9 * scale) return {-scale, scale};
+  return padded(range, fraction);
+}
+
 void drawAxes(SvgWriter& svg, const Frame& frame, const std::string& xLabel,
               const std::string& yLabel, bool gridLines) {
   svg.open("g", {{"class", "axis"}, {"stroke", "#000000"}, {"fill", "none"}});
-  svg.element("rect", {{"x", frame.left}, {"y", frame.top}, {"width", frame.width},
-                       {"height", frame.height}});
+  svg.element("rect", {{"class", "frame"}, {"x", frame.left}, {"y", frame.top},
+                       {"width", frame.width}, {"height", frame.height}});
   svg.close();
 
   svg.open("g", {{"class", "axis x-axis"}, {"text-anchor", "middle"}});

@@ -25,6 +25,12 @@ struct Frame {
 // around 0), so that rounding noise of a nearly constant quantity is not magnified.
 Range padded(Range range, double fraction);
 
+// The range of a derivative panel: `range` padded by `fraction`, or [-scale, scale] when
+// the whole range is zero up to rounding (within a billionth of `scale`, the size the
+// quantity would have if the function changed by its whole range over the whole span),
+// so that a flat panel gets a plain axis rather than ticks at 1e-17.
+Range panelRange(Range range, double scale, double fraction);
+
 // The frame's outline, its x axis below and its y axis on the left with ticks and
 // labels, and light grid lines at the ticks when `gridLines` is set.
 void drawAxes(SvgWriter& svg, const Frame& frame, const std::string& xLabel,

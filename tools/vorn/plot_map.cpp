@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "tools/vorn/arguments.h"
@@ -19,6 +20,7 @@ constexpr int cells = 100;  // per axis; the lattice has cells + 1 samples per a
 constexpr int lattice = cells + 1;
 constexpr int colourSteps = 64;
 constexpr int levelTarget = 10;
+constexpr double markerMargin = 0.02;  // of each axis's span
 
 // The values at the lattice points, NaN where a PCSXYS function cannot be evaluated.
 std::vector<double> sample(const LoadedLibrary& library, const FunctionStore& store,
@@ -86,15 +88,36 @@ void drawCells(SvgWriter& svg, const Frame& frame, const std::vector<double>& z,
   svg.close();
 }
 
+// Where a level's label goes: the middle of its segment farthest from the frame's edges,
+// in lattice coordinates; false when the level has no segment.
+bool labelPlace(const std::vector<ContourSegment>& segments, double& x, double& y) {
+  double best = -1;
+  for (const ContourSegment& s : segments) {
+    const double mx = (s.x1 + s.x2) / 2;
+    const double my = (s.y1 + s.y2) / 2;
+    const double inside = std::min({mx, my, cells - mx, cells - my});
+    if (inside > best) {
+      best = inside;
+      x = mx;
+      y = my;
+    }
+  }
+  return best >= 0;
+}
+
+// The level lines, and each one's value written on it.
 void drawContours(SvgWriter& svg, const Frame& frame, const std::vector<double>& z,
                   const std::vector<double>& levels) {
   const double w = frame.width / cells;
   const double h = frame.height / cells;
+  const double step = levels.size() >= 2 ? levels[1] - levels[0] : 1;
+  std::vector<std::pair<double, std::vector<ContourSegment>>> lines;
+  for (const double level : levels) lines.emplace_back(level, contourSegments(z, lattice, lattice, level));
   svg.open("g", {{"class", "contours"}, {"fill", "none"}, {"stroke", "#ffffff"},
                  {"stroke-opacity", 0.8}, {"stroke-width", 1}});
-  for (const double level : levels) {
+  for (const auto& [level, segments] : lines) {
     SvgPath path;
-    for (const ContourSegment& s : contourSegments(z, lattice, lattice, level)) {
+    for (const ContourSegment& s : segments) {
       path.moveTo(frame.left + s.x1 * w, frame.bottom() - s.y1 * h);
       path.lineTo(frame.left + s.x2 * w, frame.bottom() - s.y2 * h);
     }
@@ -102,10 +125,20 @@ void drawContours(SvgWriter& svg, const Frame& frame, const std::vector<double>&
       svg.element("path", {{"class", "contour"}, {"data-level", level}, {"d", path.str()}});
   }
   svg.close();
+  svg.open("g", {{"class", "contour-labels"}, {"font-size", 10}, {"text-anchor", "middle"},
+                 {"fill", "#000000"}, {"stroke", "#ffffff"}, {"stroke-width", 3},
+                 {"stroke-opacity", 0.8}, {"paint-order", "stroke"}});
+  for (const auto& [level, segments] : lines) {
+    double x = 0, y = 0;
+    if (labelPlace(segments, x, y))
+      svg.text(tickLabel(level, step), {{"class", "contour-label"}, {"x", frame.left + x * w},
+                                        {"y", frame.bottom() - y * h + 3.5}});
+  }
+  svg.close();
 }
 
 void drawColourBar(SvgWriter& svg, const Frame& frame, Range values,
-                   const std::vector<double>& levels) {
+                   const std::vector<double>& levels, const std::string& label) {
   const double left = frame.right() + 30;
   const double width = 18;
   const Frame bar{left, frame.top, width, frame.height, {0, 1}, values};
@@ -123,8 +156,8 @@ void drawColourBar(SvgWriter& svg, const Frame& frame, Range values,
                          {"stroke", "#000000"}});
     svg.text(tickLabel(level, step), {{"x", left + width + 8}, {"y", y + 4}});
   }
-  svg.text("value", {{"x", left + width / 2}, {"y", frame.top - 10}, {"text-anchor", "middle"},
-                     {"class", "axis-label"}});
+  svg.text(label, {{"x", left + width / 2}, {"y", frame.top - 10}, {"text-anchor", "middle"},
+                   {"class", "axis-label"}});
   svg.close();
 }
 
@@ -152,24 +185,26 @@ void drawPoints(SvgWriter& svg, const Frame& frame, const FunctionStore& store,
 }  // namespace
 
 std::string plotMap(const LoadedLibrary& library, FunctionStore& store, const FunctionInfo& info,
-                    const std::string& title) {
+                    const PlotLabels& labels) {
   if (info.method == Method::PCSXYS) prepareReach(store, info.number);
-  const Frame frame{80, 50, 540, 460, padded(info.x, 0), padded(info.y, 0)};
+  // A margin around the knots, so that the markers at the edges lie inside the frame.
+  const Frame frame{80, 50, 540, 460, padded(padded(info.x, 0), markerMargin),
+                    padded(padded(info.y, 0), markerMargin)};
   const std::vector<double> z = sample(library, store, info, frame);
   const Range values = padded(finiteRange(z), 0);
   const std::vector<double> levels = niceTicks(values.low, values.high, levelTarget);
 
   SvgWriter svg(760, 580);
   svg.element("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "#ffffff"}});
-  svg.text(title, {{"x", 380}, {"y", 28}, {"text-anchor", "middle"}, {"font-size", 16},
+  svg.text(labels.title, {{"x", 380}, {"y", 28}, {"text-anchor", "middle"}, {"font-size", 16},
                    {"class", "title"}});
   svg.element("rect", {{"x", frame.left}, {"y", frame.top}, {"width", frame.width},
                        {"height", frame.height}, {"fill", "#d0d0d0"}, {"class", "out-of-reach"}});
   drawCells(svg, frame, z, values);
   drawContours(svg, frame, z, levels);
-  drawAxes(svg, frame, "x", "y", false);
+  drawAxes(svg, frame, labels.x, labels.y, false);
   drawPoints(svg, frame, store, info);
-  drawColourBar(svg, frame, values, levels);
+  drawColourBar(svg, frame, values, levels, labels.value);
   return svg.finish();
 }
 

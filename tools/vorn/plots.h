@@ -9,16 +9,21 @@
 
 namespace vorn::tool {
 
+// The texts of a picture: its title and the names of its axes and of the values.
+struct PlotLabels {
+  std::string title, x, y, value;
+};
+
 // A one-dimensional function: the curve over its knots and a margin on either side
 // (extrapolated), the knots marked, and a second panel with the first derivative (left
 // axis) and the second derivative (right axis).
 std::string plotCurve(const LoadedLibrary& library, const FunctionStore& store,
-                      const FunctionInfo& info, const std::string& title);
+                      const FunctionInfo& info, const PlotLabels& labels);
 
 // A two-dimensional function: a colour map with level lines over the grid or the nodes'
 // bounding box, the knots or nodes marked, and a colour bar. `store` is the tool's own
 // copy of the data; for PCSXYS it is prepared in it to learn the nodes' reach.
 std::string plotMap(const LoadedLibrary& library, FunctionStore& store,
-                    const FunctionInfo& info, const std::string& title);
+                    const FunctionInfo& info, const PlotLabels& labels);
 
 }  // namespace vorn::tool

@@ -7,7 +7,7 @@ namespace vorn::tool {
 const LoadedLibrary& Session::library() {
   if (!library_) {
     auto loaded = std::make_unique<LoadedLibrary>(libraryPath_);
-    if (!loaded->ok()) throw ToolError(loaded->error(), 2);
+    if (!loaded->ok()) throw UsageError(loaded->error());
     library_ = std::move(loaded);
   }
   return *library_;

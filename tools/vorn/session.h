@@ -15,7 +15,7 @@ class Session {
   explicit Session(std::string libraryPath) : libraryPath_(std::move(libraryPath)) {}
 
   const std::string& libraryPath() const { return libraryPath_; }
-  // Loads the library on the first call; throws ToolError when it or an export is missing.
+  // Loads the library on the first call; throws UsageError when it or an export is missing.
   const LoadedLibrary& library();
 
  private:

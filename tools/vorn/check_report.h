@@ -1,0 +1,13 @@
+// What `vorn check` prints of a loaded data set, shared with `vorn import`, which ends
+// with the same check.
+#pragma once
+
+#include "tools/vorn/data_folder.h"
+#include "tools/vorn/session.h"
+
+namespace vorn::tool {
+
+// The table of every function of the loaded data and the warnings under it.
+void printCheckReport(Session& session, DataFolder& data);
+
+}  // namespace vorn::tool

@@ -1,0 +1,208 @@
+#include "tools/vorn/check_warnings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "core/messages.h"
+#include "store/input_files.h"
+#include "store/methods.h"
+#include "tools/vorn/data_block.h"
+#include "tools/vorn/export_call.h"
+#include "tools/vorn/kind_lines.h"
+#include "tools/vorn/shepard_reach.h"
+#include "tools/vorn/text_file.h"
+
+namespace vorn::tool {
+namespace {
+
+constexpr double reachLimit = 1e12;   // beyond it the exports refuse every call
+constexpr double overshootShare = 0.1;  // of the data range
+constexpr int overshootSamples = 32;    // per knot interval
+constexpr int reachLattice = 120;       // samples per axis of the nodes' bounding box
+
+std::string fun(int n) { return "function " + std::to_string(n); }
+
+// A line of the file for a message: bytes that are not printable ASCII as \xNN.
+std::string shown(const std::string& line) {
+  std::string out;
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += c;
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      out += escape;
+    }
+  }
+  return out;
+}
+
+// The line squeezed for a comparison that forgives case, spaces and a byte order mark.
+std::string squeezed(std::string line) {
+  if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+  std::string out;
+  for (const char c : line)
+    if (c != ' ' && c != '\t' && c != '\r')
+      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+void warnNoBlock(const FunctionStore& store, std::vector<std::string>& out) {
+  const std::vector<std::string> lines = readTextFile(store.dataFileName).lines;
+  const std::string wanted = squeezed(std::string(blockStart.substr(0, blockStart.size() - 1)));
+  int close = 0;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (opensBlock(lines[k])) return;
+    if (close == 0 && squeezed(lines[k]).rfind(wanted, 0) == 0) close = static_cast<int>(k) + 1;
+  }
+  std::string text = store.dataFileName + " has no line that opens a block of records, so none was read";
+  if (close > 0)
+    text += "; line " + std::to_string(close) + " \"" + shown(lines[close - 1]) + "\" comes close";
+  out.push_back(text + ": the first line of the block must be exactly \"" +
+                std::string(blockStart) + "\"");
+}
+
+// The kind lines that list n, as "kind line 3" or "kind lines 1 and 3".
+std::string listingOf(const FunctionStore& store, int n) {
+  std::vector<int> lines;
+  for (int line = 1; line <= kindLines; ++line)
+    if (store.inList[line][n]) lines.push_back(line);
+  std::string text = lines.size() == 1 ? "kind line " : "kind lines ";
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    text += (k == 0 ? "" : k + 1 == lines.size() ? " and " : ", ") + std::to_string(lines[k]);
+  return text;
+}
+
+// Functions with records in the data file, whether listed or not: the file read again
+// with every function number listed. Empty when that reading fails (the library skips
+// the records of unlisted functions without looking at them).
+std::vector<int> functionsWithRecords(const FunctionStore& store) {
+  FunctionStore all;
+  all.dataFileName = store.dataFileName;
+  for (int n = 1; n <= maxFunctions; ++n) all.listed[n] = 1;
+  try {
+    LineCapture ignored;
+    readDataFile(all);
+  } catch (const FatalError&) {
+    return {};
+  }
+  std::vector<int> numbers;
+  for (int n = 1; n <= maxFunctions; ++n)
+    if (hasValues(all, n) || countOf(all.xKnots[n]) > 0) numbers.push_back(n);
+  return numbers;
+}
+
+void warnListing(const FunctionStore& store, std::vector<std::string>& out) {
+  for (int n = 1; n <= maxFunctions; ++n)
+    if (store.listed[n] && !hasValues(store, n))
+      out.push_back(fun(n) + " is on " + listingOf(store, n) + " of " + parameterFileName +
+                    " but has no values in " + store.dataFileName +
+                    ": add its records or take it off the line");
+  for (const int n : functionsWithRecords(store))
+    if (!store.listed[n])
+      out.push_back(fun(n) + " has records in " + store.dataFileName + " but no kind line of " +
+                    parameterFileName + " lists it, so the library skips them: add " +
+                    std::to_string(n) + " to the kind line of its method");
+}
+
+void warnBeyondReach(const FunctionStore& store, const FunctionInfo& info,
+                     std::vector<std::string>& out) {
+  const auto check = [&](const std::unique_ptr<TvalueList>& list, const char* axis) {
+    for (int k = 1; k <= countOf(list); ++k)
+      if (std::fabs(list->values[k]) > reachLimit) {
+        out.push_back(fun(info.number) + " has " + (info.method == Method::PCSXYS ? "a node" : "a knot") +
+                      " at " + axis + " = " + checkNumber(list->values[k]) +
+                      ", beyond +-1e12 where no call can reach: scale the data");
+        return;
+      }
+  };
+  check(store.xKnots[info.number], "x");
+  check(store.yKnots[info.number], "y");
+}
+
+// The share of the nodes' bounding box out of reach of every node, and the largest
+// circle in the box without a node.
+void warnUnreachable(FunctionStore& store, const FunctionInfo& info, std::vector<std::string>& out) {
+  const int n = info.number;
+  prepareReach(store, n);
+  const double* xs = store.xKnots[n]->values;
+  const double* ys = store.yKnots[n]->values;
+  int unreachable = 0;
+  double widest = -1, centreX = 0, centreY = 0;
+  for (int j = 0; j <= reachLattice; ++j)
+    for (int i = 0; i <= reachLattice; ++i) {
+      const double x = info.x.low + (info.x.high - info.x.low) * i / reachLattice;
+      const double y = info.y.low + (info.y.high - info.y.low) * j / reachLattice;
+      if (withinReach(store, n, x, y)) continue;
+      ++unreachable;
+      double nearest = std::numeric_limits<double>::infinity();
+      for (int k = 1; k <= info.nx; ++k) nearest = std::min(nearest, std::hypot(x - xs[k], y - ys[k]));
+      if (nearest > widest) {
+        widest = nearest;
+        centreX = x;
+        centreY = y;
+      }
+    }
+  if (unreachable == 0) return;
+  const double share = 100.0 * unreachable / ((reachLattice + 1) * (reachLattice + 1));
+  char percent[32];
+  std::snprintf(percent, sizeof percent, "%.1f %%", share);
+  out.push_back(fun(n) + " (PCSXYS): " + percent +
+                " of the nodes' bounding box is out of reach of every node, and a call there ends "
+                "the run; the largest empty circle has radius " + checkNumber(widest) + " around (" +
+                checkNumber(centreX) + ", " + checkNumber(centreY) + "): add nodes there or bound x and y");
+}
+
+// Where a spline leaves the range of its data between the knots by more than a tenth
+// of that range.
+void warnOvershoot(const LoadedLibrary& library, const FunctionStore& store,
+                   const FunctionInfo& info, std::vector<std::string>& out) {
+  const double span = info.f.high - info.f.low;
+  if (!(span > 0)) return;
+  const double* xs = store.xKnots[info.number]->values;
+  double worst = 0, worstX = 0;
+  for (int k = 1; k < info.nx; ++k)
+    for (int s = 1; s < overshootSamples; ++s) {
+      const double x = xs[k] + (xs[k + 1] - xs[k]) * s / overshootSamples;
+      const ExportResult r = callExport(library, info.method, 0, x, 0, info.number);
+      if (r.reported) continue;
+      const double excess = std::max(r.value - info.f.high, info.f.low - r.value);
+      if (excess > worst) {
+        worst = excess;
+        worstX = x;
+      }
+    }
+  if (worst <= overshootShare * span) return;
+  char percent[32];
+  std::snprintf(percent, sizeof percent, "%.0f %%", 100 * worst / span);
+  out.push_back(fun(info.number) + " (PCSX) overshoots the range of its values by " + percent +
+                " of that range near x = " + checkNumber(worstX) + ": PCHX (kind line " +
+                std::to_string(kindLinesOf(Method::PCHX).front()) + ") keeps to the data");
+}
+
+}  // namespace
+
+std::string checkNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
+std::vector<std::string> checkWarnings(const LoadedLibrary& library, FunctionStore& store,
+                                       const std::vector<FunctionInfo>& functions) {
+  std::vector<std::string> out;
+  warnNoBlock(store, out);
+  warnListing(store, out);
+  for (const FunctionInfo& info : functions) {
+    warnBeyondReach(store, info, out);
+    if (info.method == Method::PCSXYS) warnUnreachable(store, info, out);
+    if (info.method == Method::PCSX) warnOvershoot(library, store, info, out);
+  }
+  return out;
+}
+
+}  // namespace vorn::tool

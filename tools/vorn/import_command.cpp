@@ -1,0 +1,284 @@
+// vorn import TABLE.csv --function N --method NAME: a table from a spreadsheet written as
+// the records of function N into the data file of a data set, and N put on the kind line
+// of the method; then the data set is checked as `vorn check` does. Files that the
+// library refuses are put back as they were.
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "store/input_files.h"
+#include "store/methods.h"
+#include "tools/vorn/check_report.h"
+#include "tools/vorn/commands.h"
+#include "tools/vorn/csv_table.h"
+#include "tools/vorn/data_block.h"
+#include "tools/vorn/data_folder.h"
+#include "tools/vorn/export_call.h"
+#include "tools/vorn/function_survey.h"
+#include "tools/vorn/kind_lines.h"
+#include "tools/vorn/model_call.h"
+#include "tools/vorn/text_file.h"
+
+namespace vorn::tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The data file of a parameter file that `vorn import` creates.
+constexpr const char* newDataFileName = "functions.gms";
+constexpr std::size_t parameterLines = 1 + kindLines;
+
+// The shortest text that reads back as the same double; the data file reader takes
+// this form (digits, '.', 'e' and a signed exponent).
+std::string exactNumber(double value) {
+  char text[40];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+std::string record(int n, std::size_t index, char code, double value) {
+  return std::to_string(n) + "." + std::to_string(index) + "." + code + " " + exactNumber(value);
+}
+
+[[noreturn]] void refuse(const std::string& message) { throw ToolError(message, 1); }
+
+void checkCapacity(std::size_t count, const char* what) {
+  if (count > listCapacity)
+    refuse("the table has " + std::to_string(count) + " " + what + "; a function holds at most " +
+           std::to_string(listCapacity));
+}
+
+std::vector<std::string> curveRecords(int n, std::vector<TablePoint> points) {
+  std::stable_sort(points.begin(), points.end(),
+                   [](const TablePoint& a, const TablePoint& b) { return a.x < b.x; });
+  for (std::size_t k = 1; k < points.size(); ++k)
+    if (points[k].x == points[k - 1].x) refuse("the knot x = " + exactNumber(points[k].x) + " occurs twice");
+  checkCapacity(points.size(), "knots");
+  std::vector<std::string> records;
+  for (std::size_t k = 0; k < points.size(); ++k) records.push_back(record(n, k, 'X', points[k].x));
+  for (std::size_t k = 0; k < points.size(); ++k) records.push_back(record(n, k, 'F', points[k].f));
+  return records;
+}
+
+std::vector<std::string> nodeRecords(int n, const std::vector<TablePoint>& points) {
+  std::set<std::pair<double, double>> seen;
+  for (const TablePoint& p : points)
+    if (!seen.emplace(p.x, p.y).second)
+      refuse("the node (" + exactNumber(p.x) + ", " + exactNumber(p.y) + ") occurs twice");
+  checkCapacity(points.size(), "nodes");
+  std::vector<std::string> records;
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    records.push_back(record(n, k, 'X', points[k].x));
+    records.push_back(record(n, k, 'Y', points[k].y));
+    records.push_back(record(n, k, 'F', points[k].f));
+  }
+  return records;
+}
+
+std::vector<std::string> gridRecords(int n, const CsvTable& table) {
+  TableGrid grid;
+  if (!asGrid(table.points, grid))
+    refuse(table.shape == CsvTable::Shape::matrix
+               ? std::string("a knot occurs twice in the first row or the first column")
+               : std::string("the points do not form a grid: every pair of an X knot and a Y "
+                             "knot must occur exactly once"));
+  checkCapacity(grid.values.size(), "grid values");
+  std::vector<std::string> records;
+  for (std::size_t i = 0; i < grid.x.size(); ++i) records.push_back(record(n, i, 'X', grid.x[i]));
+  for (std::size_t j = 0; j < grid.y.size(); ++j) records.push_back(record(n, j, 'Y', grid.y[j]));
+  for (std::size_t k = 0; k < grid.values.size(); ++k)
+    records.push_back(record(n, k, 'F', grid.values[k]));
+  return records;
+}
+
+std::vector<std::string> recordsOf(int n, Method method, const CsvTable& table) {
+  const bool oneDim = table.shape == CsvTable::Shape::curve;
+  if ((methodDef(method).dims == 1) != oneDim)
+    throw ToolError(std::string(methodDef(method).name) + " is " +
+                        (oneDim ? "two-dimensional and needs x,y,f or a matrix"
+                                : "one-dimensional and needs two columns x,f") +
+                        "; the table has " + (oneDim ? "two columns" : "two dimensions"),
+                    2);
+  if (oneDim) return curveRecords(n, table.points);
+  if (method == Method::PCSXYS) return nodeRecords(n, table.points);
+  return gridRecords(n, table);
+}
+
+// The kind line of the method; PCHXYG has one for data monotone along both axes and one
+// for data monotone along one.
+int kindLineFor(Method method, const std::optional<std::string>& monotone) {
+  const std::vector<int> lines = kindLinesOf(method);
+  if (lines.size() == 1) {
+    if (monotone) throw UsageError("--monotone is for PCHXYG only");
+    return lines.front();
+  }
+  const std::string choice = monotone.value_or("both");
+  if (choice != "both" && choice != "one")
+    throw UsageError("--monotone must be both or one, not '" + choice + "'");
+  return choice == "both" ? lines.front() : lines.back();
+}
+
+bool isNumber(const std::string& token, int n) {
+  int value = 0;
+  const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
+  return result.ec == std::errc() && result.ptr == token.data() + token.size() && value == n;
+}
+
+// Kind line `line` of the parameter file with n on it and n off every other line.
+void putOnKindLine(TextFile& parameters, int n, int line) {
+  while (parameters.lines.size() < parameterLines) parameters.lines.emplace_back();
+  for (int k = 1; k <= kindLines; ++k) {
+    std::string& text = parameters.lines[static_cast<std::size_t>(k)];
+    std::vector<std::string> tokens;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+      std::size_t space = text.find(' ', begin);
+      if (space == std::string::npos) space = text.size();
+      tokens.push_back(text.substr(begin, space - begin));
+      begin = space + 1;
+    }
+    tokens.erase(std::remove_if(tokens.begin(), tokens.end(),
+                                [n](const std::string& t) { return isNumber(t, n); }),
+                 tokens.end());
+    if (k == line) tokens.push_back(std::to_string(n));
+    text.clear();
+    for (const std::string& t : tokens) text += (text.empty() ? "" : " ") + t;
+  }
+}
+
+// The data file with the records of n replaced by `records`: inside the first block,
+// before its end; in a new block when the file has none.
+void putRecords(TextFile& data, int n, const std::vector<std::string>& records, bool replace,
+                const std::string& name) {
+  std::vector<std::string> kept;
+  bool inBlock = false, found = false;
+  std::optional<std::size_t> firstBlockEnd;
+  std::optional<std::size_t> firstBlockStart;
+  for (const std::string& line : data.lines) {
+    if (opensBlock(line)) {
+      inBlock = true;
+      if (!firstBlockStart) firstBlockStart = kept.size();
+    } else if (closesBlock(line)) {
+      if (inBlock && !firstBlockEnd) firstBlockEnd = kept.size();
+      inBlock = false;
+    } else if (inBlock && !line.starts_with('$') && recordFunction(line) == n) {
+      found = true;
+      if (replace) continue;
+    }
+    kept.push_back(line);
+  }
+  if (found && !replace)
+    refuse("function " + std::to_string(n) + " already has records in " + name +
+           "; --replace replaces them");
+  if (firstBlockStart) {
+    const std::size_t at = firstBlockEnd.value_or(kept.size());
+    kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(at), records.begin(), records.end());
+    if (!firstBlockEnd) kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(at + records.size()), std::string(blockEnd));
+  } else {
+    kept.emplace_back(blockStart);
+    kept.insert(kept.end(), records.begin(), records.end());
+    kept.emplace_back(blockEnd);
+  }
+  data.lines = kept;
+  data.endsWithLineEnd = true;
+}
+
+// A file as it was before the import, to be put back when the library refuses the new one.
+struct Saved {
+  std::string path;
+  TextFile before;
+  void restore() const {
+    std::error_code ignored;
+    if (before.exists)
+      replaceFile(path, before.text());
+    else
+      fs::remove(path, ignored);
+  }
+};
+
+int run(Session& session, const std::vector<std::string>& args) {
+  const Arguments arguments(args, {{"--function", true}, {"--method", true}, {"--monotone", true},
+                                   {"--replace", false}, {"--dir", true}});
+  arguments.expectPositional(1, 1);
+  if (!arguments.has("--function")) throw UsageError("--function N is needed");
+  if (!arguments.has("--method")) throw UsageError("--method NAME is needed");
+  const int n = parseInt(*arguments.value("--function"), 1, maxFunctions, "--function");
+  const Method method = methodOrRefusal(*arguments.value("--method"));
+  const int line = kindLineFor(method, arguments.value("--monotone"));
+  const std::string dirText = arguments.value("--dir").value_or(".");
+  const std::string dir = absolutePath(dirText, "--dir");
+  std::error_code error;
+  if (!fs::is_directory(dir, error)) throw UsageError("no folder " + dirText);
+  const std::string tableFile = arguments.positional()[0];
+  absolutePath(tableFile, "TABLE");  // refuses an empty name
+  const CsvTable table = readCsvTable(tableFile);
+  const std::vector<std::string> records = recordsOf(n, method, table);
+
+  const std::string parameterPath = (fs::path(dir) / parameterFileName).string();
+  TextFile parameters = readTextFile(parameterPath);
+  const Saved savedParameters{parameterPath, parameters};
+  if (!parameters.exists) parameters.lines = {newDataFileName};
+  const std::string dataName = parameters.lines.empty() ? "" : parameters.lines[0];
+  if (dataName.empty())
+    refuse(std::string("line 1 of ") + parameterFileName + " names no data file");
+  const std::string dataPath = (fs::path(dir) / dataName).string();
+  TextFile data = readTextFile(dataPath);
+  const Saved savedData{dataPath, data};
+  if (!data.exists) data.lineEnd = parameters.lineEnd;
+  putRecords(data, n, records, arguments.has("--replace"), dataName);
+  putOnKindLine(parameters, n, line);
+
+  replaceFile(dataPath, data.text());
+  try {
+    replaceFile(parameterPath, parameters.text());
+    DataFolder loaded(session, dirText);
+    loaded.printLibraryOutput();
+    if (!loaded.loaded()) throw ToolError(loaded.failure() + "; the files are left as they were", 1);
+    if (preparedMethod(session.library(), n, methodDef(method).dims) != method)
+      throw ToolError("function " + std::to_string(n) + " is not prepared as " +
+                          methodDef(method).name + "; the files are left as they were",
+                      1);
+    std::printf("imported function %d into %s (%zu records) and kind line %d of %s\n", n,
+                dataName.c_str(), records.size(), line, parameterFileName);
+    printCheckReport(session, loaded);
+  } catch (...) {
+    savedParameters.restore();
+    savedData.restore();
+    throw;
+  }
+  return 0;
+}
+
+}  // namespace
+
+const Command importCommand{
+    "import",
+    "import TABLE.csv --function N --method NAME [--monotone both|one] [--replace] [--dir DIR]",
+    "Writes the table TABLE.csv as function N of the data set in DIR (default: the current\n"
+    "folder): the X, Y and F records into the data file named on line 1 of\n"
+    "\"$vornfun.par\" (inside its first block), and N onto the kind line of the method NAME\n"
+    "(and off the other kind lines). A missing \"$vornfun.par\" is created naming\n"
+    "\"functions.gms\"; a missing data file is created with its block. Then the data set is\n"
+    "checked as 'vorn check' does; when the library refuses it, both files are put back\n"
+    "as they were.\n"
+    "\n"
+    "The table: fields separated by commas, or by semicolons; a decimal point; a header row\n"
+    "optional. Two columns x,f for PCSX and PCHX (sorted by x); three columns x,y,f for\n"
+    "PCSXYS (the nodes) or, when the points form a grid, for PCSXYG and PCHXYG; or a matrix\n"
+    "with the Y knots in the first row and the X knots in the first column.\n"
+    "\n"
+    "--monotone both|one chooses the PCHXYG kind line for data monotone along both axes\n"
+    "(the default) or along one. A function N that already has records is refused unless\n"
+    "--replace is given. Numbers are written so that they read back as the same doubles;\n"
+    "the files keep their line ends.\n"
+    "\n"
+    "Exit status: 0 when the data set loads with the new function, 1 when the table or the\n"
+    "data are refused (the files are unchanged), 2 for bad arguments.\n",
+    false, &run};
+
+}  // namespace vorn::tool

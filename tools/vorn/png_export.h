@@ -1,0 +1,13 @@
+// A PNG copy of an SVG picture, drawn by rsvg-convert (Debian: librsvg2-bin) when it is
+// on the search path.
+#pragma once
+
+#include <string>
+
+namespace vorn::tool {
+
+// Converts the SVG file `svg` into `png`. Throws ToolError (status 1) when rsvg-convert
+// is not on the search path or fails; no PNG file is left then.
+void writePng(const std::string& svg, const std::string& png);
+
+}  // namespace vorn::tool

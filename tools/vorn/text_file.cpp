@@ -1,0 +1,73 @@
+#include "tools/vorn/text_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/vorn/arguments.h"
+
+namespace vorn::tool {
+
+std::string TextFile::text() const {
+  std::string out;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    out += lines[k];
+    if (k + 1 < lines.size() || endsWithLineEnd) out += lineEnd;
+  }
+  return out;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(begin, end - begin);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    begin = end + 1;
+  }
+  return lines;
+}
+
+TextFile readTextFile(const std::string& path) {
+  TextFile file;
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return file;
+  std::ifstream in(path, std::ios::binary);
+  if (!in || std::filesystem::is_directory(path, error)) throw ToolError("cannot read " + path, 1);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string text = bytes.str();
+  file.exists = true;
+  const std::size_t firstEnd = text.find('\n');
+  if (firstEnd != std::string::npos && firstEnd > 0 && text[firstEnd - 1] == '\r')
+    file.lineEnd = "\r\n";
+  file.endsWithLineEnd = text.empty() || text.back() == '\n';
+  file.lines = splitLines(text);
+  return file;
+}
+
+void replaceFile(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".vorn-new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      throw ToolError("cannot write " + path, 1);
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    throw ToolError("cannot write " + path + ": " + error.message(), 1);
+  }
+}
+
+}  // namespace vorn::tool

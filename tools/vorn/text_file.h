@@ -1,0 +1,30 @@
+// A text file as lines, with its line end kept, written so that no reader ever sees it
+// half-written: into a temporary file beside it, then renamed over it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorn::tool {
+
+struct TextFile {
+  bool exists = false;
+  std::vector<std::string> lines;  // without their line ends
+  std::string lineEnd = "\n";      // "\r\n" when the file's first line ends so
+  bool endsWithLineEnd = true;     // the last line has its line end
+
+  std::string text() const;
+};
+
+// The lines of `text`, each without its LF or CR LF; a last line without LF counts.
+std::vector<std::string> splitLines(const std::string& text);
+
+// The file at `path`; a file that does not exist gives exists = false and no lines.
+// Throws ToolError (status 1) when it exists but cannot be read.
+TextFile readTextFile(const std::string& path);
+
+// Writes `text` to `path` through a temporary file in the same folder. Throws ToolError
+// (status 1) when it cannot, leaving `path` as it was.
+void replaceFile(const std::string& path, const std::string& text);
+
+}  // namespace vorn::tool
