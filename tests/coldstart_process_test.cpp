@@ -3,11 +3,17 @@
 // coldstarts that complete without a method preparation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "tests/support/process.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorn::test {
@@ -72,6 +78,8 @@ TEST(ColdstartProcess, TableOfCases) {
       {"no data file", "d.gms\n1\n", std::nullopt, "[VORN] File 'd.gms' not found.\r\n", 1},
       {"data file name names a folder", ".\n1\n", std::nullopt, "[VORN] File '.' not found.\r\n",
        1},
+      {"data file name with an escape byte", "d\x1B.gms\n1\n", std::nullopt,
+       "[VORN] File 'd\\x1B.gms' not found.\r\n", 1},
       // The parameter file.
       {"kind line token with a comma", "d.gms\n1,2\n", block,
        "[VORN] Invalid function number '1,2' in file '$vornfun.par' at line 2.\r\n", 1},
@@ -93,6 +101,8 @@ TEST(ColdstartProcess, TableOfCases) {
        "[VORN] Missing '.' after the knot index" + at, 1},
       {"unconvertible knot index", "d.gms\n1\n", block + "1.a.X 1\n",
        "[VORN] Invalid knot index 'a'" + at, 1},
+      {"knot index forging a message line", "d.gms\n1\n", block + "1.a\r[VORN] Fake.X 1\n",
+       "[VORN] Invalid knot index 'a\\x0D[VORN] Fake'" + at, 1},
       {"knot index above 1023", "d.gms\n1\n", block + "1.1024.X 1\n",
        "[VORN] Maximum number of knots is 1024.\r\n", 1},
       {"negative knot index", "d.gms\n1\n", block + "1.-1.X 1\n",
@@ -135,6 +145,64 @@ TEST(ColdstartProcess, TableOfCases) {
     EXPECT_EQ(result.exitStatus, c.status) << c.name;
   }
 }
+
+#ifndef _WIN32
+// Names that open but are no regular file: a folder, devices that read as empty or
+// without end, a FIFO without a writer (whose open must not wait). Each is refused as a
+// file that is not there.
+TEST(ColdstartProcess, NoRegularFileIsNotFound) {
+  const std::string notFound = "' not found.\r\n";
+  for (const std::string name : {"folder", "fifo", "/dev/null", "/dev/zero", "/dev/urandom"}) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "folder");
+    ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+    dir.write("$vornfun.par", name + "\n1\n");
+    const ProcessResult result = runProbe(dir.str());
+    EXPECT_EQ(result.out, banner + "[VORN] File '" + name + notFound) << name;
+    EXPECT_EQ(result.exitStatus, 1) << name;
+  }
+  // The parameter file itself.
+  for (const bool fifo : {false, true}) {
+    TempDir dir;
+    const std::filesystem::path parameters = dir.path() / "$vornfun.par";
+    if (fifo)
+      ASSERT_EQ(mkfifo(parameters.c_str(), 0600), 0);
+    else
+      std::filesystem::create_directory(parameters);
+    const ProcessResult result = runProbe(dir.str());
+    EXPECT_EQ(result.out, banner + "[VORN] File '$vornfun.par" + notFound) << fifo;
+    EXPECT_EQ(result.exitStatus, 1) << fifo;
+  }
+}
+#endif
+
+#ifdef __linux__
+// Files that open but break while they are read end the run instead of being taken as
+// ending there: /proc/self/mem fails at its first read (offset 0 is never mapped), and
+// a line without end runs out of memory under a limit of address space, after a complete
+// function has been read.
+TEST(ColdstartProcess, ReadFailureIsFatal) {
+  TempDir dir;
+  dir.write("$vornfun.par", "/proc/self/mem\n1\n");
+  ProcessResult result = runProbe(dir.str());
+  EXPECT_EQ(result.out, banner + "[VORN] File '/proc/self/mem' could not be read.\r\n");
+  EXPECT_EQ(result.exitStatus, 1);
+
+#ifdef VORN_SANITIZER_OWNS_MALLOC
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit under a limit of address space";
+#else
+  dir.write("$vornfun.par", "d.gms\n1\n");
+  dir.write("d.gms", block + records(1, {0, 1, 2}));
+  // 1 GiB of NUL bytes after the last line end, without taking space on the disk.
+  std::filesystem::resize_file(dir.path() / "d.gms", std::uintmax_t{1} << 30);
+  result = runProcess("/bin/sh", {"-c", "ulimit -v 131072 && exec \"$0\" \"$@\"", probePath(),
+                                  libraryPath()},
+                      dir.str());
+  EXPECT_EQ(result.out, banner + "[VORN] File 'd.gms' could not be read.\r\n");
+  EXPECT_EQ(result.exitStatus, 1);
+#endif
+}
+#endif
 
 }  // namespace
 }  // namespace vorn::test
