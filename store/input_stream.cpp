@@ -1,6 +1,8 @@
 #include "store/input_stream.h"
 
+#include <cerrno>
 #include <ios>
+#include <new>
 
 #include "core/messages.h"
 #include "core/printable.h"
@@ -17,6 +19,13 @@
 namespace vorn {
 namespace {
 
+// Opening a stream failed with `error`. The stream's own record could not be allocated:
+// that is memory exhausted, not a file that is missing.
+std::FILE* failedOpen(int error) {
+  if (error == ENOMEM) throw std::bad_alloc();
+  return nullptr;
+}
+
 // The file `name` opened for reading when it is a regular file, else null. The type is
 // checked on the opened handle, so that the name cannot be swapped for something else
 // between the check and the open.
@@ -24,7 +33,7 @@ std::FILE* openRegularFile(const std::string& name) {
   if (name.find('\0') != std::string::npos) return nullptr;  // the system would cut the name
 #ifdef _WIN32
   std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) return nullptr;
+  if (file == nullptr) return failedOpen(errno);
   struct _stat64 info;
   if (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
     std::fclose(file);
@@ -36,10 +45,16 @@ std::FILE* openRegularFile(const std::string& name) {
   const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat info;
-  std::FILE* file = nullptr;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fcntl(fd, F_SETFL, 0) == 0)
-    file = ::fdopen(fd, "rb");
-  if (file == nullptr) ::close(fd);
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    return failedOpen(error);
+  }
   return file;
 #endif
 }
@@ -47,6 +62,8 @@ std::FILE* openRegularFile(const std::string& name) {
 std::FILE* openOrFail(const std::string& name) {
   std::FILE* file = openRegularFile(name);
   if (file == nullptr) fatal("[VORN] File '" + printable(name) + "' not found.");
+  // The stream buffer is the only buffer: reads go straight into it.
+  std::setvbuf(file, nullptr, _IONBF, 0);
   return file;
 }
 
