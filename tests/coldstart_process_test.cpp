@@ -146,58 +146,67 @@ TEST(ColdstartProcess, TableOfCases) {
   }
 }
 
-#ifndef _WIN32
+// The probe run in `dir` ends with the not-found line of the file `name`.
+void expectNotFound(const TempDir& dir, const std::string& name) {
+  const ProcessResult result = runProbe(dir.str());
+  EXPECT_EQ(result.out, banner + "[VORN] File '" + name + "' not found.\r\n") << name;
+  EXPECT_EQ(result.exitStatus, 1) << name;
+}
+
 // Names that open but are no regular file: a folder, devices that read as empty or
 // without end, a FIFO without a writer (whose open must not wait). Each is refused as a
 // file that is not there.
 TEST(ColdstartProcess, NoRegularFileIsNotFound) {
-  const std::string notFound = "' not found.\r\n";
-  for (const std::string name : {"folder", "fifo", "/dev/null", "/dev/zero", "/dev/urandom"}) {
+#ifdef _WIN32
+  const char* const names[] = {"folder", "NUL", "CON"};
+#else
+  const char* const names[] = {"folder", "fifo", "/dev/null", "/dev/zero", "/dev/urandom"};
+#endif
+  for (const std::string name : names) {
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "folder");
+#ifndef _WIN32
     ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+#endif
     dir.write("$vornfun.par", name + "\n1\n");
-    const ProcessResult result = runProbe(dir.str());
-    EXPECT_EQ(result.out, banner + "[VORN] File '" + name + notFound) << name;
-    EXPECT_EQ(result.exitStatus, 1) << name;
+    expectNotFound(dir, name);
   }
   // The parameter file itself.
-  for (const bool fifo : {false, true}) {
-    TempDir dir;
-    const std::filesystem::path parameters = dir.path() / "$vornfun.par";
-    if (fifo)
-      ASSERT_EQ(mkfifo(parameters.c_str(), 0600), 0);
-    else
-      std::filesystem::create_directory(parameters);
-    const ProcessResult result = runProbe(dir.str());
-    EXPECT_EQ(result.out, banner + "[VORN] File '$vornfun.par" + notFound) << fifo;
-    EXPECT_EQ(result.exitStatus, 1) << fifo;
-  }
-}
+  const TempDir folder;
+  std::filesystem::create_directory(folder.path() / "$vornfun.par");
+  expectNotFound(folder, "$vornfun.par");
+#ifndef _WIN32
+  const TempDir fifo;
+  ASSERT_EQ(mkfifo((fifo.path() / "$vornfun.par").c_str(), 0600), 0);
+  expectNotFound(fifo, "$vornfun.par");
 #endif
+}
 
 #ifdef __linux__
-// Files that open but break while they are read end the run instead of being taken as
-// ending there: /proc/self/mem fails at its first read (offset 0 is never mapped), and
-// a line without end runs out of memory under a limit of address space, after a complete
-// function has been read.
+// A file that opens but breaks while it is read ends the run instead of being taken as
+// ending there. /proc/self/mem fails at its first read: offset 0 is never mapped.
 TEST(ColdstartProcess, ReadFailureIsFatal) {
   TempDir dir;
   dir.write("$vornfun.par", "/proc/self/mem\n1\n");
-  ProcessResult result = runProbe(dir.str());
+  const ProcessResult result = runProbe(dir.str());
   EXPECT_EQ(result.out, banner + "[VORN] File '/proc/self/mem' could not be read.\r\n");
   EXPECT_EQ(result.exitStatus, 1);
+}
 
+// Memory exhausted while a line is read, after a complete function: a line without end
+// under a limit of address space.
+TEST(ColdstartProcess, MemoryExhaustedWhileReadingIsFatal) {
 #ifdef VORN_SANITIZER_OWNS_MALLOC
   GTEST_SKIP() << "a sanitizer's shadow memory does not fit under a limit of address space";
 #else
+  TempDir dir;
   dir.write("$vornfun.par", "d.gms\n1\n");
   dir.write("d.gms", block + records(1, {0, 1, 2}));
   // 1 GiB of NUL bytes after the last line end, without taking space on the disk.
   std::filesystem::resize_file(dir.path() / "d.gms", std::uintmax_t{1} << 30);
-  result = runProcess("/bin/sh", {"-c", "ulimit -v 131072 && exec \"$0\" \"$@\"", probePath(),
-                                  libraryPath()},
-                      dir.str());
+  const ProcessResult result = runProcess(
+      "/bin/sh", {"-c", "ulimit -v 131072 && exec \"$0\" \"$@\"", probePath(), libraryPath()},
+      dir.str());
   EXPECT_EQ(result.out, banner + "[VORN] File 'd.gms' could not be read.\r\n");
   EXPECT_EQ(result.exitStatus, 1);
 #endif
