@@ -213,5 +213,54 @@ TEST(ColdstartProcess, MemoryExhaustedWhileReadingIsFatal) {
 }
 #endif
 
+#ifdef VORN_FAILING_MALLOC_PATH
+// Memory exhausted at any allocation of the coldstart ends the run with one fatal line:
+// the run never goes on with part of the data. Run after run, one more call of malloc
+// fails, from the start of the probe until after the coldstart; each run then evaluates
+// the function that is read and prepared last.
+TEST(ColdstartProcess, MemoryExhaustedAnywhereGivesOneFatalLine) {
+  TempDir dir;
+  dir.write("$vornfun.par", "d.gms\n1 5\n2\n3\n4\n");
+  std::string nodes;  // function 5: twelve scattered nodes
+  for (int k = 0; k < 12; ++k)
+    nodes += "5." + std::to_string(k) + ".X " + std::to_string(k % 4) + "\n5." +
+             std::to_string(k) + ".Y " + std::to_string(k / 4) + "\n5." + std::to_string(k) +
+             ".F " + std::to_string(k % 4 + (k / 4) * (k / 4)) + "\n";
+  dir.write("d.gms", block + records(1, {0, 1, 2}) + records(2, range(3, 0, 1), range(3, 0, 1)) +
+                         records(3, range(4, 0, 1)) + records(4, range(4, 0, 1), range(4, 0, 1)) +
+                         nodes + "/;\n");
+  const auto run = [&dir](long failingCall) {
+    return runProcess("/usr/bin/env",
+                      {"VORN_FAIL_MALLOC=" + std::to_string(failingCall),
+                       "LD_PRELOAD=" VORN_FAILING_MALLOC_PATH, probePath(), libraryPath(),
+                       "pcsxys", "5", "1.5", "1.25"},
+                      dir.str());
+  };
+  const ProcessResult normal = run(-1);
+  ASSERT_EQ(normal.exitStatus, 0);
+  ASSERT_TRUE(normal.out.starts_with(banner) && normal.out.size() > banner.size()) << normal.out;
+  ASSERT_EQ(normal.out.find("error"), std::string::npos) << normal.out;
+
+  int fatalRuns = 0;
+  for (long failingCall = 0; failingCall < 200; ++failingCall) {
+    const ProcessResult result = run(failingCall);
+    if (result.exitStatus == 0) {
+      EXPECT_EQ(result.out, normal.out) << failingCall;
+    } else if (result.exitStatus != 1) {
+      // The probe could not load the library: the library never ran.
+      EXPECT_EQ(result.out, "") << failingCall;
+    } else {
+      ++fatalRuns;
+      // Without the banner when the banner's own text could not be allocated.
+      const std::size_t start = result.out.starts_with(banner) ? banner.size() : 0;
+      const std::string line = result.out.substr(start);
+      EXPECT_TRUE(line.starts_with("[VORN] ") && line.find("\r\n") == line.size() - 2)
+          << failingCall << ": " << result.out;
+    }
+  }
+  EXPECT_GT(fatalRuns, 10);
+}
+#endif
+
 }  // namespace
 }  // namespace vorn::test
