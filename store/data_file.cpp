@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "core/printable.h"
 #include "store/input_files.h"
+#include "store/input_stream.h"
 #include "store/input_syntax.h"
 
 namespace vorn {
@@ -51,6 +53,7 @@ class DataFileReader {
       else if (inBlock && !line.starts_with('$'))
         readRecord(line);
     }
+    requireReadToEnd(in, fileName_);
     checkComplete();
   }
 
@@ -109,7 +112,8 @@ class DataFileReader {
     const Code* code = std::find_if(std::begin(codes), std::end(codes),
                                     [letter](Code c) { return codeLetter(c) == letter; });
     if (code == std::end(codes))
-      fatal(std::string("[VORN] Oops, invalid record code '") + letter + "' found in input file.");
+      fatal("[VORN] Oops, invalid record code '" + printable(std::string_view(&letter, 1)) +
+            "' found in input file.");
 
     std::bitset<listCapacity>& set = indexSet_[slot(n, *code)];
     const auto k = static_cast<std::size_t>(*index);
@@ -133,11 +137,12 @@ class DataFileReader {
         for (int i = 0; i < count; ++i)
           if (!set.test(static_cast<std::size_t>(i)))
             fatal("[VORN] Missing knot index " + formatInt(i) + " for the " + codeLetter(code) +
-                  " records of function " + formatInt(n) + " in file '" + fileName_ + "'.");
+                  " records of function " + formatInt(n) + " in file '" + printable(fileName_) +
+                  "'.");
       }
       if (hasValues(store_, n) && countOf(store_.xKnots[n]) == 0)
         fatal("[VORN] Function " + formatInt(n) + " has F records but no X records in file '" +
-              fileName_ + "'.");
+              printable(fileName_) + "'.");
     }
   }
 
@@ -156,7 +161,7 @@ void readData(FunctionStore& store, std::istream& in, const std::string& fileNam
 }
 
 void readDataFile(FunctionStore& store) {
-  std::ifstream in = openInputFile(store.dataFileName);
+  InputFileStream in(store.dataFileName);
   readData(store, in, store.dataFileName);
 }
 

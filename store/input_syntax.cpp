@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <filesystem>
 #include <system_error>
 
 #include "core/messages.h"
+#include "core/printable.h"
 
 namespace vorn {
 namespace {
@@ -31,17 +31,6 @@ bool aboveRange(std::string_view mantissa, long long exponent) {
 }
 
 }  // namespace
-
-std::ifstream openInputFile(const std::string& name) {
-  std::ifstream in;
-  std::error_code ignored;
-  // A NUL would silently cut the name the system sees; a folder opens on some systems
-  // but cannot be read.
-  if (name.find('\0') == std::string::npos && !std::filesystem::is_directory(name, ignored))
-    in.open(name, std::ios::binary);
-  if (!in.is_open()) fatal("[VORN] File '" + name + "' not found.");
-  return in;
-}
 
 bool readLine(std::istream& in, std::string& line) {
   if (!std::getline(in, line)) {
@@ -103,13 +92,13 @@ RealSyntax parseReal(std::string_view text, double& value) {
 }
 
 std::string atLine(std::string_view fileName, long long lineNumber) {
-  return " in file '" + std::string(fileName) + "' at line " + formatInt(lineNumber) + ".";
+  return " in file '" + printable(fileName) + "' at line " + formatInt(lineNumber) + ".";
 }
 
 std::string quoted(std::string_view text) {
   constexpr std::size_t shown = 40;
-  if (text.size() <= shown) return "'" + std::string(text) + "'";
-  return "'" + std::string(text.substr(0, shown)) + "...'";
+  if (text.size() <= shown) return "'" + printable(text) + "'";
+  return "'" + printable(text.substr(0, shown)) + "...'";
 }
 
 }  // namespace vorn

@@ -1,22 +1,17 @@
-// What the two input-file readers share: opening a file, reading its lines, converting
-// its integers and reals, and naming the place of a problem in a message line.
+// What the two input-file readers share: reading the lines of a file, converting its
+// integers and reals, and naming the place of a problem in a message line.
 //
 // Numbers are converted by the files' own syntax, checked here character by character,
 // and then by std::from_chars, so the decimal separator is always '.' whatever the
 // locale of the host process.
 #pragma once
 
-#include <fstream>
 #include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vorn {
-
-// Opens `name` for reading in binary mode. A file that cannot be opened, a folder, or a
-// name holding a NUL character ends with "[VORN] File '<name>' not found.".
-std::ifstream openInputFile(const std::string& name);
 
 // Reads the next line into `line` without its end (LF, or CR LF: one trailing CR is
 // dropped). A last line without LF counts. False, with `line` empty, at the end.
@@ -36,7 +31,8 @@ enum class RealSyntax { ok, invalid, overflow };
 RealSyntax parseReal(std::string_view text, double& value);
 
 // " in file '<fileName>' at line <lineNumber>.": the end of a message line about a line
-// of an input file.
+// of an input file. Here and in quoted(), control bytes of the input read as printable()
+// writes them.
 std::string atLine(std::string_view fileName, long long lineNumber);
 
 // `text` in single quotes, for a message line; text longer than 40 characters is cut

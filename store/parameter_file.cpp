@@ -5,6 +5,7 @@
 
 #include "core/messages.h"
 #include "store/input_files.h"
+#include "store/input_stream.h"
 #include "store/input_syntax.h"
 
 namespace vorn {
@@ -49,10 +50,11 @@ void readParameters(FunctionStore& store, std::istream& in) {
     readLine(in, line);  // a line missing at the end reads as empty
     readKindLine(store, kind, cutLine(line));
   }
+  requireReadToEnd(in, parameterFileName);
 }
 
 void readParameterFile(FunctionStore& store) {
-  std::ifstream in = openInputFile(parameterFileName);
+  InputFileStream in(parameterFileName);
   readParameters(store, in);
 }
 

@@ -14,6 +14,7 @@
 #include "tests/reference/loaded_data.h"
 #include "tests/reference/reference_data.h"
 #include "tests/support/boundary.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -63,15 +64,6 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VORN_SANITIZER_OWNS_MALLOC 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-#define VORN_SANITIZER_OWNS_MALLOC 1
-#endif
-#endif
 
 #if defined(__GLIBC__) && !defined(VORN_SANITIZER_OWNS_MALLOC)
 // glibc's own entry points, under which malloc and its kin can be replaced.

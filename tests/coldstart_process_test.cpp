@@ -3,11 +3,17 @@
 // coldstarts that complete without a method preparation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "tests/support/process.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorn::test {
@@ -72,6 +78,8 @@ TEST(ColdstartProcess, TableOfCases) {
       {"no data file", "d.gms\n1\n", std::nullopt, "[VORN] File 'd.gms' not found.\r\n", 1},
       {"data file name names a folder", ".\n1\n", std::nullopt, "[VORN] File '.' not found.\r\n",
        1},
+      {"data file name with an escape byte", "d\x1B.gms\n1\n", std::nullopt,
+       "[VORN] File 'd\\x1B.gms' not found.\r\n", 1},
       // The parameter file.
       {"kind line token with a comma", "d.gms\n1,2\n", block,
        "[VORN] Invalid function number '1,2' in file '$vornfun.par' at line 2.\r\n", 1},
@@ -93,6 +101,8 @@ TEST(ColdstartProcess, TableOfCases) {
        "[VORN] Missing '.' after the knot index" + at, 1},
       {"unconvertible knot index", "d.gms\n1\n", block + "1.a.X 1\n",
        "[VORN] Invalid knot index 'a'" + at, 1},
+      {"knot index forging a message line", "d.gms\n1\n", block + "1.a\r[VORN] Fake.X 1\n",
+       "[VORN] Invalid knot index 'a\\x0D[VORN] Fake'" + at, 1},
       {"knot index above 1023", "d.gms\n1\n", block + "1.1024.X 1\n",
        "[VORN] Maximum number of knots is 1024.\r\n", 1},
       {"negative knot index", "d.gms\n1\n", block + "1.-1.X 1\n",
@@ -135,6 +145,122 @@ TEST(ColdstartProcess, TableOfCases) {
     EXPECT_EQ(result.exitStatus, c.status) << c.name;
   }
 }
+
+// The probe run in `dir` ends with the not-found line of the file `name`.
+void expectNotFound(const TempDir& dir, const std::string& name) {
+  const ProcessResult result = runProbe(dir.str());
+  EXPECT_EQ(result.out, banner + "[VORN] File '" + name + "' not found.\r\n") << name;
+  EXPECT_EQ(result.exitStatus, 1) << name;
+}
+
+// Names that open but are no regular file: a folder, devices that read as empty or
+// without end, a FIFO without a writer (whose open must not wait). Each is refused as a
+// file that is not there.
+TEST(ColdstartProcess, NoRegularFileIsNotFound) {
+#ifdef _WIN32
+  const char* const names[] = {"folder", "NUL", "CON"};
+#else
+  const char* const names[] = {"folder", "fifo", "/dev/null", "/dev/zero", "/dev/urandom"};
+#endif
+  for (const std::string name : names) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "folder");
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+#endif
+    dir.write("$vornfun.par", name + "\n1\n");
+    expectNotFound(dir, name);
+  }
+  // The parameter file itself.
+  const TempDir folder;
+  std::filesystem::create_directory(folder.path() / "$vornfun.par");
+  expectNotFound(folder, "$vornfun.par");
+#ifndef _WIN32
+  const TempDir fifo;
+  ASSERT_EQ(mkfifo((fifo.path() / "$vornfun.par").c_str(), 0600), 0);
+  expectNotFound(fifo, "$vornfun.par");
+#endif
+}
+
+#ifdef __linux__
+// A file that opens but breaks while it is read ends the run instead of being taken as
+// ending there. /proc/self/mem fails at its first read: offset 0 is never mapped.
+TEST(ColdstartProcess, ReadFailureIsFatal) {
+  TempDir dir;
+  dir.write("$vornfun.par", "/proc/self/mem\n1\n");
+  const ProcessResult result = runProbe(dir.str());
+  EXPECT_EQ(result.out, banner + "[VORN] File '/proc/self/mem' could not be read.\r\n");
+  EXPECT_EQ(result.exitStatus, 1);
+}
+
+// Memory exhausted while a line is read, after a complete function: a line without end
+// under a limit of address space.
+TEST(ColdstartProcess, MemoryExhaustedWhileReadingIsFatal) {
+#ifdef VORN_SANITIZER_OWNS_MALLOC
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit under a limit of address space";
+#else
+  TempDir dir;
+  dir.write("$vornfun.par", "d.gms\n1\n");
+  dir.write("d.gms", block + records(1, {0, 1, 2}));
+  // 1 GiB of NUL bytes after the last line end, without taking space on the disk.
+  std::filesystem::resize_file(dir.path() / "d.gms", std::uintmax_t{1} << 30);
+  const ProcessResult result = runProcess(
+      "/bin/sh", {"-c", "ulimit -v 131072 && exec \"$0\" \"$@\"", probePath(), libraryPath()},
+      dir.str());
+  EXPECT_EQ(result.out, banner + "[VORN] File 'd.gms' could not be read.\r\n");
+  EXPECT_EQ(result.exitStatus, 1);
+#endif
+}
+#endif
+
+#ifdef VORN_FAILING_MALLOC_PATH
+// Memory exhausted at any allocation of the coldstart ends the run with one fatal line:
+// the run never goes on with part of the data. Run after run, one more call of malloc
+// fails, from the start of the probe until after the coldstart; each run then evaluates
+// the function that is read and prepared last.
+TEST(ColdstartProcess, MemoryExhaustedAnywhereGivesOneFatalLine) {
+  TempDir dir;
+  dir.write("$vornfun.par", "d.gms\n1 5\n2\n3\n4\n");
+  std::string nodes;  // function 5: twelve scattered nodes
+  for (int k = 0; k < 12; ++k)
+    nodes += "5." + std::to_string(k) + ".X " + std::to_string(k % 4) + "\n5." +
+             std::to_string(k) + ".Y " + std::to_string(k / 4) + "\n5." + std::to_string(k) +
+             ".F " + std::to_string(k % 4 + (k / 4) * (k / 4)) + "\n";
+  dir.write("d.gms", block + records(1, {0, 1, 2}) + records(2, range(3, 0, 1), range(3, 0, 1)) +
+                         records(3, range(4, 0, 1)) + records(4, range(4, 0, 1), range(4, 0, 1)) +
+                         nodes + "/;\n");
+  const auto run = [&dir](long failingCall) {
+    return runProcess("/usr/bin/env",
+                      {"VORN_FAIL_MALLOC=" + std::to_string(failingCall),
+                       "LD_PRELOAD=" VORN_FAILING_MALLOC_PATH, probePath(), libraryPath(),
+                       "pcsxys", "5", "1.5", "1.25"},
+                      dir.str());
+  };
+  const ProcessResult normal = run(-1);
+  ASSERT_EQ(normal.exitStatus, 0);
+  ASSERT_TRUE(normal.out.starts_with(banner) && normal.out.size() > banner.size()) << normal.out;
+  ASSERT_EQ(normal.out.find("error"), std::string::npos) << normal.out;
+
+  int fatalRuns = 0;
+  for (long failingCall = 0; failingCall < 200; ++failingCall) {
+    const ProcessResult result = run(failingCall);
+    if (result.exitStatus == 0) {
+      EXPECT_EQ(result.out, normal.out) << failingCall;
+    } else if (result.exitStatus != 1) {
+      // The probe could not load the library: the library never ran.
+      EXPECT_EQ(result.out, "") << failingCall;
+    } else {
+      ++fatalRuns;
+      // Without the banner when the banner's own text could not be allocated.
+      const std::size_t start = result.out.starts_with(banner) ? banner.size() : 0;
+      const std::string line = result.out.substr(start);
+      EXPECT_TRUE(line.starts_with("[VORN] ") && line.find("\r\n") == line.size() - 2)
+          << failingCall << ": " << result.out;
+    }
+  }
+  EXPECT_GT(fatalRuns, 10);
+}
+#endif
 
 }  // namespace
 }  // namespace vorn::test

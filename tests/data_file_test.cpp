@@ -11,6 +11,7 @@
 
 #include "core/messages.h"
 #include "store/input_files.h"
+#include "tests/support/failing_input.h"
 
 namespace vorn {
 namespace {
@@ -36,14 +37,25 @@ std::vector<double> entries(const std::unique_ptr<TvalueList>& list) {
 
 using Values = std::vector<double>;
 
-// The message line of the refusal, or "" when the text is accepted.
-std::string refusal(FunctionStore& store, const std::string& text) {
+// The message line of the refusal, or "" when the file is accepted.
+std::string refusal(FunctionStore& store, std::istream& in, const std::string& name = fileName) {
   try {
-    readText(store, text);
+    readData(store, in, name);
     return "";
   } catch (const FatalError& error) {
     return error.line();
   }
+}
+
+std::string refusal(FunctionStore& store, const std::string& text) {
+  std::istringstream in(text);
+  return refusal(store, in);
+}
+
+std::string repeated(const std::string& piece, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
 }
 
 TEST(DataFile, ReadsTheExample) {
@@ -263,8 +275,6 @@ TEST(DataFile, RefusedValues) {
                            "1.2.3",
                            "1,5",
                            "1 2",
-                           "1\t",
-                           "\t1",
                            "1e5.5",
                            "1d5",
                            "++1",
@@ -304,7 +314,7 @@ TEST(DataFile, RefusedRecords) {
       {"x.0.X 1\n", "[VORN] Invalid function number 'x'" + at2},
       {".0.X 1\n", "[VORN] Invalid function number ''" + at2},
       {"1 .0.X 1\n", "[VORN] Invalid function number '1 '" + at2},
-      {"\t1.0.X 1\n", "[VORN] Invalid function number '\t1'" + at2},
+      {"\t1.0.X 1\n", "[VORN] Invalid function number '\\x091'" + at2},
       {"1.0X 1\n", "[VORN] Missing '.' after the knot index" + at2},
       {"1..X 1\n", "[VORN] Invalid knot index ''" + at2},
       {"1.a.X 1\n", "[VORN] Invalid knot index 'a'" + at2},
@@ -347,6 +357,56 @@ TEST(DataFile, RefusedRecords) {
     listFunctions(store, {1});
     EXPECT_EQ(refusal(store, header + c.body), c.line) << c.body;
   }
+}
+
+// Control bytes of the input never reach a message line as they are: a CR could start a
+// forged line, an escape steer the terminal. Bytes from 0x80 on stay as they are.
+TEST(DataFile, ControlBytesInMessagesAreWrittenInHex) {
+  const std::string at2 = " in file 'tables.gms' at line 2.";
+  const RecordCase cases[] = {
+      {"1.0.F 1\t\n", "[VORN] Invalid value '1\\x09'" + at2},
+      {"1.0.F \t1\n", "[VORN] Invalid value '\\x091'" + at2},
+      {"1.a\r[VORN] Fake message.X 1\n",
+       "[VORN] Invalid knot index 'a\\x0D[VORN] Fake message'" + at2},
+      {"1.0.F 1\x1B[2J\n", "[VORN] Invalid value '1\\x1B[2J'" + at2},
+      {std::string("1.0.F 1\0\x7F\x1F\n", 11), "[VORN] Invalid value '1\\x00\\x7F\\x1F'" + at2},
+      {"1.0.F \xC3\xA9 \x80\xFF\n", "[VORN] Invalid value '\xC3\xA9 \x80\xFF'" + at2},
+      // The cut after 40 characters counts the bytes of the input.
+      {"1.0.F " + std::string(41, '\x01') + "\n",
+       "[VORN] Invalid value '" + repeated("\\x01", 40) + "...'" + at2},
+      {"1.0.\x1B 1\n", "[VORN] Oops, invalid record code '\\x1B' found in input file."},
+  };
+  for (const RecordCase& c : cases) {
+    FunctionStore store;
+    listFunctions(store, {1});
+    EXPECT_EQ(refusal(store, header + c.body), c.line) << c.body;
+  }
+  // The file name is input too: it comes from the parameter file.
+  FunctionStore store;
+  listFunctions(store, {1});
+  std::istringstream in(header + "1.0.F 1\n");
+  EXPECT_EQ(refusal(store, in, "a\rb.gms"),
+            "[VORN] Function 1 has F records but no X records in file 'a\\x0Db.gms'.");
+}
+
+// A file that breaks while it is read is refused, not taken as ending there: the records
+// read so far form a complete function, which must not be kept as if it were all.
+TEST(DataFile, ReadFailureIsFatal) {
+  for (const test::ReadFailure failure :
+       {test::ReadFailure::ioError, test::ReadFailure::outOfMemory}) {
+    for (const std::string& text :
+         {std::string(), header + "1.0.X 1\n1.0.F 1\n", header + "1.0.X 1\n1.0.F 1\n1.1.X"}) {
+      FunctionStore store;
+      listFunctions(store, {1});
+      test::FailingInput in(text, failure);
+      EXPECT_EQ(refusal(store, in), "[VORN] File 'tables.gms' could not be read.") << text;
+    }
+  }
+  // An error in a record read before the failure comes first, as it comes first in the file.
+  FunctionStore store;
+  listFunctions(store, {1});
+  test::FailingInput in(header + "1.0.x 1\n", test::ReadFailure::ioError);
+  EXPECT_EQ(refusal(store, in), "[VORN] Oops, invalid record code 'x' found in input file.");
 }
 
 TEST(DataFile, KnotsWithoutValuesAreAccepted) {

@@ -7,6 +7,7 @@
 
 #include "core/messages.h"
 #include "store/input_files.h"
+#include "tests/support/failing_input.h"
 
 namespace vorn {
 namespace {
@@ -150,13 +151,13 @@ TEST(ParameterFile, RefusesBadNumbers) {
       {"d\n 1\n", "[VORN] Invalid function number '' in file '$vornfun.par' at line 2."},
       {"d\n1  2\n", "[VORN] Invalid function number '' in file '$vornfun.par' at line 2."},
       {"d\n1 2  \n", "[VORN] Invalid function number '' in file '$vornfun.par' at line 2."},
-      {"d\n1\t2\n", "[VORN] Invalid function number '1\t2' in file '$vornfun.par' at line 2."},
+      {"d\n1\t2\n", "[VORN] Invalid function number '1\\x092' in file '$vornfun.par' at line 2."},
       {"d\n1,2\n", "[VORN] Invalid function number '1,2' in file '$vornfun.par' at line 2."},
       {"d\nx1\n", "[VORN] Invalid function number 'x1' in file '$vornfun.par' at line 2."},
       {"d\n1.5\n", "[VORN] Invalid function number '1.5' in file '$vornfun.par' at line 2."},
       {"d\n-\n", "[VORN] Invalid function number '-' in file '$vornfun.par' at line 2."},
-      // An unstripped second CR is part of the number.
-      {"d\n3\r\r\n", "[VORN] Invalid function number '3\r' in file '$vornfun.par' at line 2."},
+      // An unstripped second CR is part of the number; the message shows it as \x0D.
+      {"d\n3\r\r\n", "[VORN] Invalid function number '3\\x0D' in file '$vornfun.par' at line 2."},
       {"d\n\n\n\n1 x\n", "[VORN] Invalid function number 'x' in file '$vornfun.par' at line 5."},
       {"d\n\n\n\n\n1 2 x\n",
        "[VORN] Invalid function number 'x' in file '$vornfun.par' at line 6."},
@@ -181,6 +182,29 @@ TEST(ParameterFile, RefusesBadNumbers) {
       EXPECT_EQ(error.line(), c.line) << c.text;
     }
   }
+}
+
+// A file that breaks while it is read is refused, not taken as ending there: "d\n1\n"
+// alone would be a complete parameter file.
+TEST(ParameterFile, ReadFailureIsFatal) {
+  for (const test::ReadFailure failure :
+       {test::ReadFailure::ioError, test::ReadFailure::outOfMemory}) {
+    for (const char* text : {"", "d\n1\n", "d\n1\n2\n3\n4", "d\n1\n2\n3\n4\n5"}) {
+      FunctionStore store;
+      test::FailingInput in(text, failure);
+      try {
+        readParameters(store, in);
+        ADD_FAILURE() << "accepted: " << text;
+      } catch (const FatalError& error) {
+        EXPECT_EQ(error.line(), "[VORN] File '$vornfun.par' could not be read.") << text;
+      }
+    }
+  }
+  // Lines after the sixth are not read, so a failure there goes unseen.
+  FunctionStore store;
+  test::FailingInput in("d\n1\n2\n3\n4\n5\n", test::ReadFailure::ioError);
+  readParameters(store, in);
+  EXPECT_EQ(kindLine(store, 5), (Numbers{5}));
 }
 
 }  // namespace

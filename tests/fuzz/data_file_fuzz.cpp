@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the data file reader as an in-memory file. Functions 1 to 32
 // are listed and 33 to 64 are not, so that both the record parser and the skipping of
-// unlisted records are reached. A refused file (a FatalError) is a normal outcome; a
-// crash, a sanitizer report, a hang or an accepted file that leaves a table the methods
-// could misread is a finding.
+// unlisted records are reached. A refused file (a FatalError) is a normal outcome unless
+// its message holds a control character; a crash, a sanitizer report, a hang or an
+// accepted file that leaves a table the methods could misread is a finding.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "core/messages.h"
 #include "store/input_files.h"
+#include "tests/fuzz/message_check.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   try {
     vorn::readData(store, in, "fuzz.gms");
-  } catch (const vorn::FatalError&) {
+  } catch (const vorn::FatalError& error) {
+    if (!isCleanLine(error.line())) std::abort();
     return 0;
   }
   if (!consistent(store)) std::abort();

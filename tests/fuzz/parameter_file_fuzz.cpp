@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the parameter file reader as an in-memory file. A refused file
-// (a FatalError) is a normal outcome; a crash, a sanitizer report, a hang or an accepted
-// file that leaves the membership inconsistent is a finding.
+// (a FatalError) is a normal outcome unless its message holds a control character; a
+// crash, a sanitizer report, a hang or an accepted file that leaves the membership
+// inconsistent is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "core/messages.h"
 #include "store/input_files.h"
+#include "tests/fuzz/message_check.h"
 
 namespace {
 
@@ -36,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   try {
     vorn::readParameters(store, in);
-  } catch (const vorn::FatalError&) {
+  } catch (const vorn::FatalError& error) {
+    if (!isCleanLine(error.line())) std::abort();
     return 0;
   }
   if (!consistent(store)) std::abort();

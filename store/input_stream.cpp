@@ -1,0 +1,93 @@
+#include "store/input_stream.h"
+
+#include <cerrno>
+#include <ios>
+#include <new>
+
+#include "core/messages.h"
+#include "core/printable.h"
+
+#ifdef _WIN32
+#include <sys/stat.h>
+#include <sys/types.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace vorn {
+namespace {
+
+// Opening a stream failed with `error`. The stream's own record could not be allocated:
+// that is memory exhausted, not a file that is missing.
+std::FILE* failedOpen(int error) {
+  if (error == ENOMEM) throw std::bad_alloc();
+  return nullptr;
+}
+
+// The file `name` opened for reading when it is a regular file, else null. The type is
+// checked on the opened handle, so that the name cannot be swapped for something else
+// between the check and the open.
+std::FILE* openRegularFile(const std::string& name) {
+  if (name.find('\0') != std::string::npos) return nullptr;  // the system would cut the name
+#ifdef _WIN32
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) return failedOpen(errno);
+  struct _stat64 info;
+  if (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+#else
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    return failedOpen(error);
+  }
+  return file;
+#endif
+}
+
+std::FILE* openOrFail(const std::string& name) {
+  std::FILE* file = openRegularFile(name);
+  if (file == nullptr) fatal("[VORN] File '" + printable(name) + "' not found.");
+  // The stream buffer is the only buffer: reads go straight into it.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  return file;
+}
+
+}  // namespace
+
+InputFileStream::InputFileStream(const std::string& name)
+    : std::istream(nullptr), buffer_(openOrFail(name)) {
+  rdbuf(&buffer_);
+}
+
+InputFileStream::Buffer::int_type InputFileStream::Buffer::underflow() {
+  const std::size_t count = std::fread(bytes_, 1, sizeof bytes_, file_.get());
+  if (count == 0) {
+    if (std::ferror(file_.get())) throw std::ios_base::failure("read error");
+    return traits_type::eof();
+  }
+  setg(bytes_, bytes_, bytes_ + count);
+  return traits_type::to_int_type(bytes_[0]);
+}
+
+void requireReadToEnd(const std::istream& in, const std::string& fileName) {
+  // A read that reached the end sets eofbit; badbit, or failbit alone, mean it stopped short.
+  if (in.bad() || (in.fail() && !in.eof()))
+    fatal("[VORN] File '" + printable(fileName) + "' could not be read.");
+}
+
+}  // namespace vorn
