@@ -14,26 +14,6 @@
 namespace vorn::bench {
 namespace {
 
-reference::DataSet maximalDataSet() {
-  reference::DataSet set;
-  for (int n = 1; n <= maxFunctions; ++n) {
-    const auto seed = static_cast<std::uint64_t>(5000 + n);
-    switch ((n - 1) % 5) {
-      case 0: set.add(reference::randomCurve(n, listCapacity, seed), 1); break;
-      case 1: set.add(reference::scatteredNodes(n, listCapacity, seed), 1); break;
-      case 2: set.add(reference::randomGrid(n, gridCapacity, gridCapacity, seed), 2); break;
-      case 3: set.add(reference::monotoneCurve(n, listCapacity, seed), 3); break;
-      default:
-        if (n % 2 == 0)
-          set.add(reference::monotoneGrid(n, gridCapacity, gridCapacity, seed), 4);
-        else
-          set.add(reference::monotoneAlongXGrid(n, gridCapacity, gridCapacity, seed), 5);
-        break;
-    }
-  }
-  return set;
-}
-
 // Standard output goes to the null device for its lifetime: every coldstart writes its
 // banner line.
 class QuietOutput {
@@ -80,7 +60,7 @@ void coldstartBenchmark(benchmark::State& state, const Workload& workload,
 
 void registerColdstartBenchmark(const Workload& workload) {
   static const test::TempDir folder;
-  maximalDataSet().writeTo(folder);
+  reference::maximalDataSet().writeTo(folder);
   addBenchmark("coldstart/maximal", coldstartBenchmark, std::cref(workload), std::cref(folder))
       ->Unit(benchmark::kMillisecond);
 }

@@ -60,6 +60,10 @@ struct StandardFunction {
 const std::vector<StandardFunction>& standardFunctions();
 DataSet standardDataSet();
 
+// The largest data set the files allow: 64 functions, the five methods in turn, each at
+// its size limit (1024 knots or nodes, 32 x 32 grids); thirteen of them are scattered.
+DataSet maximalDataSet();
+
 struct Point {
   double x;
   double y;  // 0 in one dimension

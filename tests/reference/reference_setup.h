@@ -1,0 +1,29 @@
+// The step-by-step preparation, kept as the yardstick for the library's own: the cubic
+// Shepard set-up as the method lays it out (every neighbour found by a fresh search of the
+// cell grid, every equation rotated into the triangle one rotation at a time), and the
+// whole store prepared one function after another in ascending order.
+#pragma once
+
+#include "numerics/toms790.h"
+#include "store/function_store.h"
+
+namespace vorn::reference {
+
+// CSHEP2 exactly as the method describes it; the same arguments and results.
+void stepByStepCSHEP2(int N, const double* X, const double* Y, const double* F, int NC, int NW,
+                      int NR, ShepardCellGrid& LCELL, int* LNEXT, double& XMIN, double& YMIN,
+                      double& DX, double& DY, double& RMAX, double* RW, ShepardCoefficients& A,
+                      int& IER);
+
+// GETNP2 exactly as the method describes it: a fresh search of the cell layers around the
+// point on every call.
+void stepByStepGETNP2(double PX, double PY, const double* X, const double* Y, int NR,
+                      const ShepardCellGrid& LCELL, int* LNEXT, double XMIN, double YMIN,
+                      double DX, double DY, int& NP, double& DSQ);
+
+// The preparation of a store that holds the contents of both input files: every function
+// with values, in ascending order, by the library's preparation of its method, except that
+// the scattered set-up is stepByStepCSHEP2. Raises the FatalError of the first failure.
+void prepareStepByStep(FunctionStore& store);
+
+}  // namespace vorn::reference
