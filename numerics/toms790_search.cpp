@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "numerics/toms790_search.h"
 
@@ -109,6 +110,153 @@ void GETNP2(double PX, double PY, const double* X, const double* Y, int NR,
   LNEXT[LMIN] = -LNEXT[LMIN];
   NP = LMIN;
   DSQ = RSMIN;
+}
+
+}  // namespace vorn
+
+namespace vorn {
+
+NeighbourSearch::NeighbourSearch(const double* X, const double* Y, int NR,
+                                 const ShepardCellGrid& LCELL, const int* LNEXT, double XMIN,
+                                 double YMIN, double DX, double DY)
+    : X_(X), Y_(Y), NR_(NR), XMIN_(XMIN), YMIN_(YMIN), DX_(DX), DY_(DY) {
+  int next = 0;
+  for (int J = 1; J <= NR; ++J)
+    for (int I = 1; I <= NR; ++I) {
+      cellFirst_[cellOf(I, J)] = next;
+      int L = LCELL[I][J];
+      if (L == 0) continue;
+      for (;;) {
+        cellNode_[next++] = L;
+        const int following = std::abs(LNEXT[L]);
+        if (following == L) break;
+        L = following;
+      }
+    }
+  cellFirst_[NR * NR] = next;
+}
+
+void NeighbourSearch::about(int K) {
+  PX_ = X_[K];
+  PY_ = Y_[K];
+  DELX_ = PX_ - XMIN_;
+  DELY_ = PY_ - YMIN_;
+  I0_ = std::clamp(cellIndex(DELX_ / DX_), 1, NR_);
+  J0_ = std::clamp(cellIndex(DELY_ / DY_), 1, NR_);
+  layer_ = -1;
+  count_ = 0;
+  firstUnmarked_ = 0;
+  sortedUnmarked_ = 0;
+  rangeOf_ = -1;
+  addLayer();
+}
+
+bool NeighbourSearch::covered() const {
+  return I0_ - layer_ <= 1 && I0_ + layer_ >= NR_ && J0_ - layer_ <= 1 && J0_ + layer_ >= NR_;
+}
+
+// A lower bound of the squared distance of every node in the cells beyond the gathered
+// layers, with a margin far wider than the rounding of the cell indexes: a node in a
+// column right of I0 + layer has (x - XMIN) / DX >= I0 + layer, one left of I0 - layer
+// has (x - XMIN) / DX < I0 - layer - 1; rows likewise. 0 when nothing can be said.
+double NeighbourSearch::nearestUngathered() const {
+  double gap = std::numeric_limits<double>::infinity();
+  if (I0_ + layer_ < NR_) gap = std::min(gap, (I0_ + layer_) * DX_ - DELX_);
+  if (I0_ - layer_ > 1) gap = std::min(gap, DELX_ - (I0_ - layer_ - 1) * DX_);
+  if (J0_ + layer_ < NR_) gap = std::min(gap, (J0_ + layer_) * DY_ - DELY_);
+  if (J0_ - layer_ > 1) gap = std::min(gap, DELY_ - (J0_ - layer_ - 1) * DY_);
+  const double scale = std::abs(PX_) + std::abs(PY_) + std::abs(XMIN_) + std::abs(YMIN_) +
+                       (NR_ + 1) * (DX_ + DY_);
+  const double safe = gap - 1e-12 * scale;
+  // NaN (from infinite cell sizes) is not > 0 either.
+  return safe > 0 ? safe * safe * (1 - 1e-12) : 0.0;
+}
+
+// Gathers the next layer: its border cells rows ascending, columns ascending within a
+// row, the nodes of each cell in chain order; then merges them into the sorted entries.
+void NeighbourSearch::addLayer() {
+  ++layer_;
+  const int first = count_;
+  const int I1 = I0_ - layer_, I2 = I0_ + layer_, J1 = J0_ - layer_, J2 = J0_ + layer_;
+  const auto gatherCell = [&](int I, int J) {
+    const int c = cellOf(I, J);
+    for (int e = cellFirst_[c]; e < cellFirst_[c + 1]; ++e) {
+      const int L = cellNode_[e];
+      node_[count_] = L;
+      rsq_[count_] = (X_[L] - PX_) * (X_[L] - PX_) + (Y_[L] - PY_) * (Y_[L] - PY_);
+      cell_[count_] = c;
+      ++count_;
+    }
+  };
+  for (int J = std::max(J1, 1); J <= std::min(J2, NR_); ++J) {
+    if (J == J1 || J == J2) {
+      for (int I = std::max(I1, 1); I <= std::min(I2, NR_); ++I) gatherCell(I, J);
+    } else {
+      if (I1 >= 1) gatherCell(I1, J);
+      if (I2 <= NR_ && I2 != I1) gatherCell(I2, J);
+    }
+  }
+  // Sort the new entries, then merge: at equal distances the entries met earlier first.
+  const auto before = [this](int a, int b) {
+    return rsq_[a] < rsq_[b] || (rsq_[a] == rsq_[b] && a < b);
+  };
+  for (int e = first; e < count_; ++e) sorted_[e] = e;
+  std::sort(sorted_ + first, sorted_ + count_, before);
+  std::merge(sorted_, sorted_ + first, sorted_ + first, sorted_ + count_, merged_, before);
+  std::copy(merged_, merged_ + count_, sorted_);
+  sortedUnmarked_ = 0;
+  bound_ = covered() ? std::numeric_limits<double>::infinity() : nearestUngathered();
+}
+
+// Whether GETNP2 would weigh entry e, given F = the first unmarked entry met.
+bool NeighbourSearch::eligible(int e) {
+  const int F = firstUnmarked_;
+  if (e == F || cell_[e] == cell_[F]) return true;
+  if (rangeOf_ != F) {
+    rangeOf_ = F;
+    const double R = std::sqrt(rsq_[F]);
+    IMIN_ = std::max(1, cellIndex((DELX_ - R) / DX_));
+    IMAX_ = std::min(NR_, cellIndex((DELX_ + R) / DX_));
+    JMIN_ = std::max(1, cellIndex((DELY_ - R) / DY_));
+    JMAX_ = std::min(NR_, cellIndex((DELY_ + R) / DY_));
+  }
+  const int I = cell_[e] % NR_ + 1;
+  const int J = cell_[e] / NR_ + 1;
+  return I >= IMIN_ && I <= IMAX_ && J >= JMIN_ && J <= JMAX_;
+}
+
+void NeighbourSearch::next(int* LNEXT, int& NP, double& DSQ) {
+  for (;;) {
+    while (firstUnmarked_ < count_ && LNEXT[node_[firstUnmarked_]] < 0) ++firstUnmarked_;
+    if (firstUnmarked_ == count_) {
+      if (covered()) {
+        NP = 0;
+        DSQ = 0.0;
+        return;
+      }
+      addLayer();
+      continue;
+    }
+    while (LNEXT[node_[sorted_[sortedUnmarked_]]] < 0) ++sortedUnmarked_;
+    int chosen = -1;
+    for (int s = sortedUnmarked_; s < count_; ++s) {
+      const int e = sorted_[s];
+      if (LNEXT[node_[e]] >= 0 && eligible(e)) {
+        chosen = e;
+        break;
+      }
+    }
+    // F itself is eligible, so an entry is always chosen; it is the answer unless a
+    // node not gathered yet could lie nearer.
+    if (!(rsq_[chosen] < bound_) && !covered()) {
+      addLayer();
+      continue;
+    }
+    NP = node_[chosen];
+    DSQ = rsq_[chosen];
+    LNEXT[NP] = -LNEXT[NP];
+    return;
+  }
 }
 
 }  // namespace vorn

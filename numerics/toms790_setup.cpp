@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "numerics/toms790.h"
 #include "numerics/toms790_search.h"
@@ -137,6 +138,18 @@ void CSHEP2(int N, const double* X, const double* Y, const double* F, int NC, in
     return;
   }
 
+  // GETNP2 about node K, by the faster search where every coordinate is finite.
+  const bool finite = std::all_of(X + 1, X + N + 1, [](double v) { return std::isfinite(v); }) &&
+                      std::all_of(Y + 1, Y + N + 1, [](double v) { return std::isfinite(v); });
+  std::optional<NeighbourSearch> search;
+  if (finite) search.emplace(X, Y, NR, LCELL, LNEXT, XMN, YMN, DXG, DYG);
+  const auto nearest = [&](int K, int& NP, double& RS) {
+    if (search)
+      search->next(LNEXT, NP, RS);
+    else
+      GETNP2(X[K], Y[K], X, Y, NR, LCELL, LNEXT, XMN, YMN, DXG, DYG, NP, RS);
+  };
+
   int NPTS[maxNeighbours + 1];
   double B[11][11];
   double RSMX = 0.0;
@@ -145,6 +158,7 @@ void CSHEP2(int N, const double* X, const double* Y, const double* F, int NC, in
     // through the first neighbour after the NW-th (NC-th) that is not tied with the one
     // before it.
     LNEXT[K] = -LNEXT[K];
+    if (search) search->about(K);
     double RS = 0.0, RSOLD = 0.0, SUM = 0.0, RWS = 0.0, RC = 0.0, SFS = 0.0;
     int LNP = 0, NEQ = 0;
     for (;;) {
@@ -162,7 +176,7 @@ void CSHEP2(int N, const double* X, const double* Y, const double* F, int NC, in
       ++LNP;
       RSOLD = RS;
       int NP;
-      GETNP2(X[K], Y[K], X, Y, NR, LCELL, LNEXT, XMN, YMN, DXG, DYG, NP, RS);
+      nearest(K, NP, RS);
       if (RS == 0.0) {
         IER = 2;
         return;
@@ -227,7 +241,7 @@ void CSHEP2(int N, const double* X, const double* Y, const double* F, int NC, in
           RS = squaredDistance(X, Y, K, NP);
         } else {
           ++LNP;
-          GETNP2(X[K], Y[K], X, Y, NR, LCELL, LNEXT, XMN, YMN, DXG, DYG, NP, RS);
+          nearest(K, NP, RS);
           if (NP == 0) {
             IER = 2;
             return;

@@ -1,6 +1,7 @@
 // The cubic Shepard set-up as the method lays it out, a copy of the library's set-up
-// before its neighbour search and its rotations were made faster: the yardstick that the
-// library's set-up must match bit for bit.
+// before its neighbour searches and its rotations were made faster: a fresh GETNP2 for
+// every neighbour, one rotation at a time. The yardstick that the library's set-up must
+// match bit for bit.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,75 +10,6 @@
 #include "tests/reference/reference_setup.h"
 
 namespace vorn::reference {
-
-void stepByStepGETNP2(double PX, double PY, const double* X, const double* Y, int NR,
-                      const ShepardCellGrid& LCELL, int* LNEXT, double XMIN, double YMIN,
-                      double DX, double DY, int& NP, double& DSQ) {
-  NP = 0;
-  DSQ = 0.0;
-  if (NR < 1 || DX <= 0.0 || DY <= 0.0) return;
-
-  // The cells still to be searched; the whole grid until the first candidate is found.
-  int IMIN = 1, IMAX = NR, JMIN = 1, JMAX = NR;
-  const double DELX = PX - XMIN;
-  const double DELY = PY - YMIN;
-  const int I0 = std::clamp(cellIndex(DELX / DX), 1, NR);
-  const int J0 = std::clamp(cellIndex(DELY / DY), 1, NR);
-  // The current layer: the border of the square I1..I2 x J1..J2 around the start cell.
-  int I1 = I0, I2 = I0, J1 = J0, J2 = J0;
-  bool found = false;
-  int LMIN = 0;
-  double RSMIN = 0.0;
-
-  for (;;) {
-    for (int J = J1; J <= J2; ++J) {
-      if (J > JMAX) break;
-      if (J < JMIN) continue;
-      for (int I = I1; I <= I2; ++I) {
-        if (I > IMAX) break;
-        if (I < IMIN) continue;
-        if (J != J1 && J != J2 && I != I1 && I != I2) continue;  // scanned in a layer before
-        int L = LCELL[I][J];
-        if (L == 0) continue;
-        for (;;) {
-          const int LN = LNEXT[L];
-          if (LN >= 0) {
-            const double RSQ = (X[L] - PX) * (X[L] - PX) + (Y[L] - PY) * (Y[L] - PY);
-            if (!found) {
-              // Only the cells that the circle through the first candidate meets can
-              // hold a nearer node.
-              found = true;
-              LMIN = L;
-              RSMIN = RSQ;
-              const double R = std::sqrt(RSMIN);
-              IMIN = std::max(1, cellIndex((DELX - R) / DX));
-              IMAX = std::min(NR, cellIndex((DELX + R) / DX));
-              JMIN = std::max(1, cellIndex((DELY - R) / DY));
-              JMAX = std::min(NR, cellIndex((DELY + R) / DY));
-            } else if (RSQ < RSMIN) {
-              LMIN = L;
-              RSMIN = RSQ;
-            }
-          }
-          const int next = std::abs(LN);
-          if (next == L) break;
-          L = next;
-        }
-      }
-    }
-    if (I1 <= IMIN && I2 >= IMAX && J1 <= JMIN && J2 >= JMAX) break;
-    --I1;
-    ++I2;
-    --J1;
-    ++J2;
-  }
-
-  if (!found) return;
-  LNEXT[LMIN] = -LNEXT[LMIN];
-  NP = LMIN;
-  DSQ = RSMIN;
-}
-
 
 namespace {
 
@@ -233,7 +165,7 @@ void stepByStepCSHEP2(int N, const double* X, const double* Y, const double* F, 
       ++LNP;
       RSOLD = RS;
       int NP;
-      stepByStepGETNP2(X[K], Y[K], X, Y, NR, LCELL, LNEXT, XMN, YMN, DXG, DYG, NP, RS);
+      GETNP2(X[K], Y[K], X, Y, NR, LCELL, LNEXT, XMN, YMN, DXG, DYG, NP, RS);
       if (RS == 0.0) {
         IER = 2;
         return;
@@ -298,7 +230,7 @@ void stepByStepCSHEP2(int N, const double* X, const double* Y, const double* F, 
           RS = squaredDistance(X, Y, K, NP);
         } else {
           ++LNP;
-          stepByStepGETNP2(X[K], Y[K], X, Y, NR, LCELL, LNEXT, XMN, YMN, DXG, DYG, NP, RS);
+          GETNP2(X[K], Y[K], X, Y, NR, LCELL, LNEXT, XMN, YMN, DXG, DYG, NP, RS);
           if (NP == 0) {
             IER = 2;
             return;

@@ -15,12 +15,6 @@ void stepByStepCSHEP2(int N, const double* X, const double* Y, const double* F, 
                       double& DX, double& DY, double& RMAX, double* RW, ShepardCoefficients& A,
                       int& IER);
 
-// GETNP2 exactly as the method describes it: a fresh search of the cell layers around the
-// point on every call.
-void stepByStepGETNP2(double PX, double PY, const double* X, const double* Y, int NR,
-                      const ShepardCellGrid& LCELL, int* LNEXT, double XMIN, double YMIN,
-                      double DX, double DY, int& NP, double& DSQ);
-
 // The preparation of a store that holds the contents of both input files: every function
 // with values, in ascending order, by the library's preparation of its method, except that
 // the scattered set-up is stepByStepCSHEP2. Raises the FatalError of the first failure.
