@@ -145,10 +145,14 @@ void NeighbourSearch::about(int K) {
   J0_ = std::clamp(cellIndex(DELY_ / DY_), 1, NR_);
   layer_ = -1;
   count_ = 0;
+  sortedCount_ = 0;
+  pendingCount_ = 0;
   firstUnmarked_ = 0;
   sortedUnmarked_ = 0;
   rangeOf_ = -1;
-  addLayer();
+  // With about three nodes per cell, the 5 x 5 cells of layers 0 to 2 hold some 75 nodes,
+  // enough for most nodes' neighbours; the others gather more layers as they need them.
+  gatherTo(2);
 }
 
 bool NeighbourSearch::covered() const {
@@ -172,40 +176,53 @@ double NeighbourSearch::nearestUngathered() const {
   return safe > 0 ? safe * safe * (1 - 1e-12) : 0.0;
 }
 
-// Gathers the next layer: its border cells rows ascending, columns ascending within a
-// row, the nodes of each cell in chain order; then merges them into the sorted entries.
-void NeighbourSearch::addLayer() {
-  ++layer_;
+// The nodes of cell (I, J) in chain order, with their squared distances from the point.
+void NeighbourSearch::gatherCell(int I, int J) {
+  const int c = cellOf(I, J);
+  for (int e = cellFirst_[c]; e < cellFirst_[c + 1]; ++e) {
+    const int L = cellNode_[e];
+    node_[count_] = L;
+    rsq_[count_] = (X_[L] - PX_) * (X_[L] - PX_) + (Y_[L] - PY_) * (Y_[L] - PY_);
+    cell_[count_] = c;
+    ++count_;
+  }
+}
+
+// Gathers the layers up to `last` (or up to the whole grid): the border cells of each,
+// rows ascending, columns ascending within a row. Then the entries nearer than every node
+// not gathered yet, the only ones that can be answers now, are sorted and merged into the
+// sorted entries; at equal distances the entry met earlier comes first.
+void NeighbourSearch::gatherTo(int last) {
   const int first = count_;
-  const int I1 = I0_ - layer_, I2 = I0_ + layer_, J1 = J0_ - layer_, J2 = J0_ + layer_;
-  const auto gatherCell = [&](int I, int J) {
-    const int c = cellOf(I, J);
-    for (int e = cellFirst_[c]; e < cellFirst_[c + 1]; ++e) {
-      const int L = cellNode_[e];
-      node_[count_] = L;
-      rsq_[count_] = (X_[L] - PX_) * (X_[L] - PX_) + (Y_[L] - PY_) * (Y_[L] - PY_);
-      cell_[count_] = c;
-      ++count_;
-    }
-  };
-  for (int J = std::max(J1, 1); J <= std::min(J2, NR_); ++J) {
-    if (J == J1 || J == J2) {
-      for (int I = std::max(I1, 1); I <= std::min(I2, NR_); ++I) gatherCell(I, J);
-    } else {
-      if (I1 >= 1) gatherCell(I1, J);
-      if (I2 <= NR_ && I2 != I1) gatherCell(I2, J);
+  while (layer_ < last && !(layer_ >= 0 && covered())) {
+    ++layer_;
+    const int I1 = I0_ - layer_, I2 = I0_ + layer_, J1 = J0_ - layer_, J2 = J0_ + layer_;
+    for (int J = std::max(J1, 1); J <= std::min(J2, NR_); ++J) {
+      if (J == J1 || J == J2) {
+        for (int I = std::max(I1, 1); I <= std::min(I2, NR_); ++I) gatherCell(I, J);
+      } else {
+        if (I1 >= 1) gatherCell(I1, J);
+        if (I2 <= NR_) gatherCell(I2, J);
+      }
     }
   }
-  // Sort the new entries, then merge: at equal distances the entries met earlier first.
-  const auto before = [this](int a, int b) {
-    return rsq_[a] < rsq_[b] || (rsq_[a] == rsq_[b] && a < b);
+  const bool all = covered();
+  bound_ = all ? std::numeric_limits<double>::infinity() : nearestUngathered();
+  int fresh = 0, waiting = 0;
+  const auto sortOut = [&](int e) {
+    if (all || rsq_[e] < bound_)
+      fresh_[fresh++] = {rsq_[e], e};
+    else
+      pending_[waiting++] = e;
   };
-  for (int e = first; e < count_; ++e) sorted_[e] = e;
-  std::sort(sorted_ + first, sorted_ + count_, before);
-  std::merge(sorted_, sorted_ + first, sorted_ + first, sorted_ + count_, merged_, before);
-  std::copy(merged_, merged_ + count_, sorted_);
+  for (int w = 0; w < pendingCount_; ++w) sortOut(pending_[w]);
+  for (int e = first; e < count_; ++e) sortOut(e);
+  pendingCount_ = waiting;
+  std::sort(fresh_, fresh_ + fresh);
+  std::merge(sorted_, sorted_ + sortedCount_, fresh_, fresh_ + fresh, merged_);
+  sortedCount_ += fresh;
+  std::copy(merged_, merged_ + sortedCount_, sorted_);
   sortedUnmarked_ = 0;
-  bound_ = covered() ? std::numeric_limits<double>::infinity() : nearestUngathered();
 }
 
 // Whether GETNP2 would weigh entry e, given F = the first unmarked entry met.
@@ -234,22 +251,22 @@ void NeighbourSearch::next(int* LNEXT, int& NP, double& DSQ) {
         DSQ = 0.0;
         return;
       }
-      addLayer();
+      gatherTo(layer_ + 1);
       continue;
     }
-    while (LNEXT[node_[sorted_[sortedUnmarked_]]] < 0) ++sortedUnmarked_;
+    while (sortedUnmarked_ < sortedCount_ && LNEXT[node_[sorted_[sortedUnmarked_].entry]] < 0)
+      ++sortedUnmarked_;
     int chosen = -1;
-    for (int s = sortedUnmarked_; s < count_; ++s) {
-      const int e = sorted_[s];
+    for (int s = sortedUnmarked_; s < sortedCount_; ++s) {
+      const int e = sorted_[s].entry;
       if (LNEXT[node_[e]] >= 0 && eligible(e)) {
         chosen = e;
         break;
       }
     }
-    // F itself is eligible, so an entry is always chosen; it is the answer unless a
-    // node not gathered yet could lie nearer.
-    if (!(rsq_[chosen] < bound_) && !covered()) {
-      addLayer();
+    // Once every cell is gathered, F itself is among the sorted entries and eligible.
+    if (chosen < 0) {
+      gatherTo(layer_ + 1);
       continue;
     }
     NP = node_[chosen];

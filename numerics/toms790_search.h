@@ -62,7 +62,8 @@ class NeighbourSearch {
  private:
   static constexpr int maxCells = shepardMaxCells * shepardMaxCells;
   int cellOf(int I, int J) const { return (J - 1) * NR_ + (I - 1); }
-  void addLayer();
+  void gatherCell(int I, int J);
+  void gatherTo(int last);
   bool covered() const;
   double nearestUngathered() const;
   bool eligible(int entry);
@@ -86,9 +87,21 @@ class NeighbourSearch {
   int node_[shepardMaxNodes];
   double rsq_[shepardMaxNodes];
   int cell_[shepardMaxNodes];
-  // The gathered entries sorted by distance, ties by the order met.
-  int sorted_[shepardMaxNodes];
-  int merged_[shepardMaxNodes];
+  // The gathered entries nearer than every node not gathered yet (all of them once every
+  // cell is gathered), sorted by distance, ties by the order met; the others wait.
+  struct Sorted {
+    double rsq;
+    int entry;
+    bool operator<(const Sorted& other) const {
+      return rsq < other.rsq || (rsq == other.rsq && entry < other.entry);
+    }
+  };
+  int sortedCount_ = 0;
+  Sorted sorted_[shepardMaxNodes];
+  int pendingCount_ = 0;
+  int pending_[shepardMaxNodes];
+  Sorted fresh_[shepardMaxNodes];
+  Sorted merged_[shepardMaxNodes];
   int firstUnmarked_ = 0;  // no unmarked entry is met before this one
   int sortedUnmarked_ = 0;  // nor sorted before this one
   // The cell range that F fixes, for the F it was computed for.
