@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -42,42 +41,11 @@ Loaded load(const std::filesystem::path& folder, bool stepByStep) {
   return loaded;
 }
 
-// The bytes of two records of the same type, or both absent.
-template <class T>
-bool sameBytes(const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
-  if (!a || !b) return !a && !b;
-  return std::memcmp(a.get(), b.get(), sizeof(T)) == 0;
-}
-
-// Every table of every function, bit for bit; the names of the tables that differ.
-std::string differences(const FunctionStore& a, const FunctionStore& b) {
-  std::string found;
-  const auto check = [&](bool same, int n, const char* table) {
-    if (!same) found += " " + std::string(table) + "(" + std::to_string(n) + ")";
-  };
-  check(a.maxFun == b.maxFun, 0, "maxFun");
-  for (int n = 1; n <= maxFunctions; ++n) {
-    check(a.prepared[n] == b.prepared[n], n, "prepared");
-    check(sameBytes(a.xKnots[n], b.xKnots[n]), n, "xKnots");
-    check(sameBytes(a.yKnots[n], b.yKnots[n]), n, "yKnots");
-    check(sameBytes(a.fValues[n], b.fValues[n]), n, "fValues");
-    check(sameBytes(a.coefA[n], b.coefA[n]), n, "coefA");
-    check(sameBytes(a.coefB[n], b.coefB[n]), n, "coefB");
-    check(sameBytes(a.coefC[n], b.coefC[n]), n, "coefC");
-    check(sameBytes(a.shepard[n], b.shepard[n]), n, "shepard");
-    check(sameBytes(a.pieces[n], b.pieces[n]), n, "pieces");
-    check(sameBytes(a.cells[n], b.cells[n]), n, "cells");
-    check(sameBytes(a.splineCells[n], b.splineCells[n]), n, "splineCells");
-    check(sameBytes(a.shepardNodes[n], b.shepardNodes[n]), n, "shepardNodes");
-  }
-  return found;
-}
-
 void expectIdentical(const std::filesystem::path& folder) {
   const Loaded expected = load(folder, true);
   const Loaded actual = load(folder, false);
   EXPECT_EQ(actual.output, expected.output);
-  EXPECT_EQ(differences(*actual.store, *expected.store), "");
+  EXPECT_EQ(reference::storeDifferences(*actual.store, *expected.store), "");
 }
 
 void expectIdentical(const reference::DataSet& set) {

@@ -37,6 +37,7 @@ class DataSet {
  public:
   void add(FunctionData function, int kindLine);
   const std::vector<FunctionData>& functions() const { return functions_; }
+  int kindLine(std::size_t i) const { return kindLines_[i]; }
   // The method the coldstart chooses for the i-th function added.
   Method method(std::size_t i) const;
   // Writes the data file "data.gms" and the parameter file "$vornfun.par" into `dir`.

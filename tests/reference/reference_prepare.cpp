@@ -2,7 +2,9 @@
 // step-by-step set-up.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/messages.h"
 #include "store/coldstart.h"
@@ -33,6 +35,13 @@ void prepareScattered(FunctionStore& store, int n) {
   shepardLayout(X, Y, F, NR, rec.LCELL, rec.LNEXT, rec.RW, rec.A, *store.shepardNodes[n]);
 }
 
+// The bytes of two records of the same type, or both absent.
+template <class T>
+bool sameBytes(const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
+  if (!a || !b) return !a && !b;
+  return std::memcmp(a.get(), b.get(), sizeof(T)) == 0;
+}
+
 }  // namespace
 
 void prepareStepByStep(FunctionStore& store) {
@@ -49,6 +58,29 @@ void prepareStepByStep(FunctionStore& store) {
       methodDef(method).prepare(store, n);
     store.prepared[n] = method;
   }
+}
+
+std::string storeDifferences(const FunctionStore& a, const FunctionStore& b) {
+  std::string found;
+  const auto check = [&](bool same, int n, const char* table) {
+    if (!same) found += " " + std::string(table) + "(" + std::to_string(n) + ")";
+  };
+  check(a.maxFun == b.maxFun, 0, "maxFun");
+  for (int n = 1; n <= maxFunctions; ++n) {
+    check(a.prepared[n] == b.prepared[n], n, "prepared");
+    check(sameBytes(a.xKnots[n], b.xKnots[n]), n, "xKnots");
+    check(sameBytes(a.yKnots[n], b.yKnots[n]), n, "yKnots");
+    check(sameBytes(a.fValues[n], b.fValues[n]), n, "fValues");
+    check(sameBytes(a.coefA[n], b.coefA[n]), n, "coefA");
+    check(sameBytes(a.coefB[n], b.coefB[n]), n, "coefB");
+    check(sameBytes(a.coefC[n], b.coefC[n]), n, "coefC");
+    check(sameBytes(a.shepard[n], b.shepard[n]), n, "shepard");
+    check(sameBytes(a.pieces[n], b.pieces[n]), n, "pieces");
+    check(sameBytes(a.cells[n], b.cells[n]), n, "cells");
+    check(sameBytes(a.splineCells[n], b.splineCells[n]), n, "splineCells");
+    check(sameBytes(a.shepardNodes[n], b.shepardNodes[n]), n, "shepardNodes");
+  }
+  return found;
 }
 
 }  // namespace vorn::reference

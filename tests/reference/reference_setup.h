@@ -4,6 +4,8 @@
 // whole store prepared one function after another in ascending order.
 #pragma once
 
+#include <string>
+
 #include "numerics/toms790.h"
 #include "store/function_store.h"
 
@@ -19,5 +21,10 @@ void stepByStepCSHEP2(int N, const double* X, const double* Y, const double* F, 
 // with values, in ascending order, by the library's preparation of its method, except that
 // the scattered set-up is stepByStepCSHEP2. Raises the FatalError of the first failure.
 void prepareStepByStep(FunctionStore& store);
+
+// The tables of two stores that differ in any bit (every list and prepared record of every
+// function, the method each was prepared by, maxFun), named as "coefA(3)"; empty when none
+// does.
+std::string storeDifferences(const FunctionStore& a, const FunctionStore& b);
 
 }  // namespace vorn::reference
