@@ -13,8 +13,6 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isSign(char c) { return c == '+' || c == '-'; }
-
 // For a well-formed real that std::from_chars found out of range: true when its magnitude
 // lies above the range of a double, false when below. A double spans about 1e-324 to
 // 1e308, so the decimal exponent of the leading nonzero digit decides: an out-of-range
@@ -50,29 +48,6 @@ bool readLine(std::istream& in, std::string& line) {
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
-}
-
-std::optional<long long> parseInteger(std::string_view text) {
-  const bool negative = !text.empty() && text.front() == '-';
-  const std::size_t first = !text.empty() && isSign(text.front()) ? 1 : 0;
-  if (first == text.size()) return std::nullopt;
-  // The magnitude, held at most at 2^63 (the magnitude of the most negative value); past
-  // that the value saturates, though every further character must still be a digit.
-  constexpr unsigned long long limit = 1ULL << 63;
-  unsigned long long magnitude = 0;
-  bool saturated = false;
-  for (std::size_t i = first; i < text.size(); ++i) {
-    const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
-    if (digit > 9) return std::nullopt;
-    if (magnitude > (limit - digit) / 10)
-      saturated = true;
-    else
-      magnitude = magnitude * 10 + digit;
-  }
-  if (negative) return saturated || magnitude == limit ? LLONG_MIN : -static_cast<long long>(magnitude);
-  return saturated || magnitude > static_cast<unsigned long long>(LLONG_MAX)
-             ? LLONG_MAX
-             : static_cast<long long>(magnitude);
 }
 
 RealSyntax parseReal(std::string_view text, double& value) {
