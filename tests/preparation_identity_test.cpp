@@ -6,16 +6,13 @@
 
 #include <cmath>
 #include <cstring>
-#include <random>
-#include <vector>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
-#include "core/messages.h"
-#include "store/coldstart.h"
 #include "numerics/toms790.h"
-#include "store/input_files.h"
 #include "tests/reference/loaded_data.h"
 #include "tests/reference/reference_data.h"
 #include "tests/reference/reference_setup.h"
@@ -24,31 +21,12 @@
 namespace vorn::test {
 namespace {
 
-struct Loaded {
-  std::unique_ptr<FunctionStore> store = std::make_unique<FunctionStore>();
-  std::string output;
-};
-
-// Both input files of `folder` read into a fresh store, then prepared as the coldstart
-// prepares them or step by step, with the lines written.
-Loaded load(const std::filesystem::path& folder, bool stepByStep) {
-  const reference::FolderSwitch inFolder(folder);
-  Loaded loaded;
-  const LineCapture capture;
-  readParameterFile(*loaded.store);
-  readDataFile(*loaded.store);
-  if (stepByStep)
-    reference::prepareStepByStep(*loaded.store);
-  else
-    prepareFunctions(*loaded.store);
-  loaded.output = capture.text();
-  return loaded;
-}
-
 void expectIdentical(const std::filesystem::path& folder) {
-  const Loaded expected = load(folder, true);
-  const Loaded actual = load(folder, false);
-  EXPECT_EQ(actual.output, expected.output);
+  const reference::Prepared expected = reference::prepareIn(folder, true);
+  const reference::Prepared actual = reference::prepareIn(folder, false);
+  EXPECT_EQ(expected.fatalLine, "");
+  EXPECT_EQ(actual.fatalLine, "");
+  EXPECT_EQ(actual.lines, expected.lines);
   EXPECT_EQ(reference::storeDifferences(*actual.store, *expected.store), "");
 }
 

@@ -10,13 +10,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <utility>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "core/messages.h"
-#include "store/coldstart.h"
-#include "store/input_files.h"
 #include "tests/reference/loaded_data.h"
 #include "tests/reference/reference_data.h"
 #include "tests/reference/reference_setup.h"
@@ -95,32 +92,6 @@ TEST(Threads, EightThreadsGetTheResultsOfOne) {
   }
 }
 
-// Both input files of `dir` read into a fresh store and prepared, as the coldstart does or
-// step by step; the lines written, and the fatal line if the preparation failed.
-struct Prepared {
-  std::unique_ptr<FunctionStore> store = std::make_unique<FunctionStore>();
-  std::string lines;
-  std::string fatalLine;
-};
-
-Prepared prepare(const TempDir& dir, bool stepByStep) {
-  const reference::FolderSwitch inFolder(dir.path());
-  Prepared prepared;
-  const LineCapture capture;
-  try {
-    readParameterFile(*prepared.store);
-    readDataFile(*prepared.store);
-    if (stepByStep)
-      reference::prepareStepByStep(*prepared.store);
-    else
-      prepareFunctions(*prepared.store);
-  } catch (const FatalError& error) {
-    prepared.fatalLine = error.line();
-  }
-  prepared.lines = capture.text();
-  return prepared;
-}
-
 TEST(Threads, ColdstartPreparesSideBySideWhatOneThreadPrepares) {
   // The maximal data set, with functions 1 and 46 (curves) moved to the gridded kind
   // line, where they are of unknown format.
@@ -132,10 +103,10 @@ TEST(Threads, ColdstartPreparesSideBySideWhatOneThreadPrepares) {
     withUnknown.add(f, f.number == 1 || f.number == 46 ? 2 : maximal.kindLine(i));
   }
   withUnknown.writeTo(dir);
-  const Prepared expected = prepare(dir, true);
+  const reference::Prepared expected = reference::prepareIn(dir.path(), true);
   ASSERT_EQ(expected.fatalLine, "");
   for (int run = 0; run < 3; ++run) {
-    const Prepared actual = prepare(dir, false);
+    const reference::Prepared actual = reference::prepareIn(dir.path(), false);
     EXPECT_EQ(actual.fatalLine, "");
     EXPECT_EQ(actual.lines, expected.lines);
     EXPECT_EQ(reference::storeDifferences(*actual.store, *expected.store), "");
@@ -161,7 +132,7 @@ TEST(Threads, ColdstartReportsTheFirstFailureInFunctionOrder) {
   set.add(reference::randomCurve(41, 30, 5), 2);
   set.writeTo(dir);
   for (int run = 0; run < 5; ++run) {
-    const Prepared actual = prepare(dir, false);
+    const reference::Prepared actual = reference::prepareIn(dir.path(), false);
     EXPECT_EQ(actual.fatalLine,
               "[VORN] Interpolation with scattered data failed during initialization. "
               "Duplicate nodes were encountered.");

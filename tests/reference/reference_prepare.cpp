@@ -8,7 +8,9 @@
 
 #include "core/messages.h"
 #include "store/coldstart.h"
+#include "store/input_files.h"
 #include "store/methods.h"
+#include "tests/reference/loaded_data.h"
 #include "tests/reference/reference_setup.h"
 
 namespace vorn::reference {
@@ -81,6 +83,24 @@ std::string storeDifferences(const FunctionStore& a, const FunctionStore& b) {
     check(sameBytes(a.shepardNodes[n], b.shepardNodes[n]), n, "shepardNodes");
   }
   return found;
+}
+
+Prepared prepareIn(const std::filesystem::path& folder, bool stepByStep) {
+  const FolderSwitch inFolder(folder);
+  Prepared prepared;
+  const LineCapture capture;
+  try {
+    readParameterFile(*prepared.store);
+    readDataFile(*prepared.store);
+    if (stepByStep)
+      prepareStepByStep(*prepared.store);
+    else
+      prepareFunctions(*prepared.store);
+  } catch (const FatalError& error) {
+    prepared.fatalLine = error.line();
+  }
+  prepared.lines = capture.text();
+  return prepared;
 }
 
 }  // namespace vorn::reference

@@ -4,6 +4,8 @@
 // whole store prepared one function after another in ascending order.
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "numerics/toms790.h"
@@ -21,6 +23,16 @@ void stepByStepCSHEP2(int N, const double* X, const double* Y, const double* F, 
 // with values, in ascending order, by the library's preparation of its method, except that
 // the scattered set-up is stepByStepCSHEP2. Raises the FatalError of the first failure.
 void prepareStepByStep(FunctionStore& store);
+
+// Both input files of `folder` read into a fresh store and prepared, by the coldstart's
+// preparation or step by step: the store, the lines written, and the fatal line if the
+// reading or the preparation failed (empty otherwise).
+struct Prepared {
+  std::unique_ptr<FunctionStore> store = std::make_unique<FunctionStore>();
+  std::string lines;
+  std::string fatalLine;
+};
+Prepared prepareIn(const std::filesystem::path& folder, bool stepByStep);
 
 // The tables of two stores that differ in any bit (every list and prepared record of every
 // function, the method each was prepared by, maxFun), named as "coefA(3)"; empty when none
