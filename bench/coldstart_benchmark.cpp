@@ -1,38 +1,30 @@
-// The coldstart of a maximal data set: 64 functions, the five methods in turn, each at its
-// size limit (1024 knots or nodes, 32 x 32 grids), written as the host's two input files
-// into a folder; each iteration creates an instance there (which reads both files and
-// prepares every function) and frees it.
+// The coldstart: data sets written as the host's two input files into a folder, and an
+// instance created there (which reads both files and prepares every function).
+//
+// - coldstart/maximal: the maximal data set (64 functions, the five methods in turn, each
+//   at its size limit; thirteen scattered sets of 1024 nodes), created and freed again and
+//   again in this process;
+// - coldstart/maximal/fresh: the same, each time in a fresh process (the time of xcreate
+//   alone, as that process measures it), free to use every processor of this one, and
+//   .../one-cpu bound to one processor;
+// - the coldstart against size, in this process: one scattered set of 100, 300 and 1024
+//   nodes, and 64 one-dimensional functions of 1024 knots.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "bench/workload.h"
 
 namespace vorn::bench {
 namespace {
-
-reference::DataSet maximalDataSet() {
-  reference::DataSet set;
-  for (int n = 1; n <= maxFunctions; ++n) {
-    const auto seed = static_cast<std::uint64_t>(5000 + n);
-    switch ((n - 1) % 5) {
-      case 0: set.add(reference::randomCurve(n, listCapacity, seed), 1); break;
-      case 1: set.add(reference::scatteredNodes(n, listCapacity, seed), 1); break;
-      case 2: set.add(reference::randomGrid(n, gridCapacity, gridCapacity, seed), 2); break;
-      case 3: set.add(reference::monotoneCurve(n, listCapacity, seed), 3); break;
-      default:
-        if (n % 2 == 0)
-          set.add(reference::monotoneGrid(n, gridCapacity, gridCapacity, seed), 4);
-        else
-          set.add(reference::monotoneAlongXGrid(n, gridCapacity, gridCapacity, seed), 5);
-        break;
-    }
-  }
-  return set;
-}
 
 // Standard output goes to the null device for its lifetime: every coldstart writes its
 // banner line.
@@ -76,12 +68,99 @@ void coldstartBenchmark(benchmark::State& state, const Workload& workload,
   }
 }
 
+// The time of xcreate in a fresh process on `folder`, in nanoseconds, or a negative value
+// when the process failed. With `oneCpu` the process is bound to the first processor this
+// one may use.
+double freshColdstart(const test::TempDir& folder, bool oneCpu) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (oneCpu) {
+      cpu_set_t allowed, first;
+      sched_getaffinity(0, sizeof allowed, &allowed);
+      CPU_ZERO(&first);
+      for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+          CPU_SET(cpu, &first);
+          break;
+        }
+      sched_setaffinity(0, sizeof first, &first);
+    }
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(pipeEnds[1], 2);
+    close(pipeEnds[0]);
+    const std::string dir = folder.str();
+    execl(VORN_COLDSTART_ONCE_PATH, VORN_COLDSTART_ONCE_PATH, VORN_LIBRARY_PATH, dir.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  char text[64] = {};
+  std::size_t length = 0;
+  for (ssize_t got; length + 1 < sizeof text &&
+                    (got = read(pipeEnds[0], text + length, sizeof text - 1 - length)) > 0;)
+    length += static_cast<std::size_t>(got);
+  close(pipeEnds[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return -1;
+  return std::strtod(text, nullptr);
+}
+
+void freshColdstartBenchmark(benchmark::State& state, const test::TempDir& folder, bool oneCpu) {
+  for (auto _ : state) {
+    const double ns = freshColdstart(folder, oneCpu);
+    if (ns < 0) {
+      state.SkipWithError("the fresh coldstart process failed");
+      return;
+    }
+    state.SetIterationTime(ns * 1e-9);
+  }
+}
+
+// A data set written once into a folder of its own, kept for the whole run.
+const test::TempDir& folderOf(const reference::DataSet& set) {
+  static std::vector<std::unique_ptr<test::TempDir>> folders;
+  folders.push_back(std::make_unique<test::TempDir>());
+  set.writeTo(*folders.back());
+  return *folders.back();
+}
+
+reference::DataSet oneScatteredSet(int nodes) {
+  reference::DataSet set;
+  set.add(reference::scatteredNodes(1, nodes, 7000 + static_cast<std::uint64_t>(nodes)), 1);
+  return set;
+}
+
+reference::DataSet curves() {
+  reference::DataSet set;
+  for (int n = 1; n <= maxFunctions; ++n)
+    set.add(reference::randomCurve(n, listCapacity, 8000 + static_cast<std::uint64_t>(n)), 1);
+  return set;
+}
+
 }  // namespace
 
 void registerColdstartBenchmark(const Workload& workload) {
-  static const test::TempDir folder;
-  maximalDataSet().writeTo(folder);
-  addBenchmark("coldstart/maximal", coldstartBenchmark, std::cref(workload), std::cref(folder))
+  const test::TempDir& maximal = folderOf(reference::maximalDataSet());
+  addBenchmark("coldstart/maximal", coldstartBenchmark, std::cref(workload), std::cref(maximal))
+      ->Unit(benchmark::kMillisecond);
+  addBenchmark("coldstart/maximal/fresh", freshColdstartBenchmark, std::cref(maximal), false)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  addBenchmark("coldstart/maximal/fresh/one-cpu", freshColdstartBenchmark, std::cref(maximal),
+               true)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  for (const int nodes : {100, 300, 1024})
+    addBenchmark("coldstart/scattered/" + std::to_string(nodes), coldstartBenchmark,
+                 std::cref(workload), std::cref(folderOf(oneScatteredSet(nodes))))
+        ->Unit(benchmark::kMillisecond);
+  addBenchmark("coldstart/curves/64x1024", coldstartBenchmark, std::cref(workload),
+               std::cref(folderOf(curves())))
       ->Unit(benchmark::kMillisecond);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 
 namespace vorn::bench {
 namespace {
@@ -35,6 +36,8 @@ constexpr Ratio ratios[] = {
     {"reference/PCHXYG/32x32/mode2/in", "PCHXYG/32x32/mode2/in", ">=", 20},
     {"reference/PCSXYS/1024/mode2/in", "PCSXYS/1024/mode2/in", ">=", 0},
     {"coldstart/maximal", nullptr, "<=", 20e6},
+    {"coldstart/maximal/fresh", nullptr, "<=", 20e6},
+    {"coldstart/maximal/fresh/one-cpu", nullptr, "<=", 60e6},
 };
 
 std::string formatTime(double ns) {
@@ -59,7 +62,11 @@ void MedianCollector::ReportRuns(const std::vector<Run>& runs) {
     const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
     const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
     if (!median && !single) continue;
-    medians_[run.run_name.str()] =
+    // Benchmarks timed by hand carry "/manual_time" in their run names.
+    std::string name = run.run_name.str();
+    constexpr std::string_view manual = "/manual_time";
+    if (name.ends_with(manual)) name.resize(name.size() - manual.size());
+    medians_[name] =
         run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
   }
 }

@@ -33,8 +33,10 @@ void writeToStdout(std::string_view line, void*) {
 #endif
 }
 
-LineSink currentSink = &writeToStdout;
-void* currentContext = nullptr;
+// Each thread has its own sink: the coldstart's preparing threads capture their lines, and
+// the coldstart writes them out in function order.
+thread_local LineSink currentSink = &writeToStdout;
+thread_local void* currentContext = nullptr;
 
 }  // namespace
 

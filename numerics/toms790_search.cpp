@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "numerics/toms790_search.h"
 
@@ -109,6 +110,170 @@ void GETNP2(double PX, double PY, const double* X, const double* Y, int NR,
   LNEXT[LMIN] = -LNEXT[LMIN];
   NP = LMIN;
   DSQ = RSMIN;
+}
+
+}  // namespace vorn
+
+namespace vorn {
+
+NeighbourSearch::NeighbourSearch(const double* X, const double* Y, int NR,
+                                 const ShepardCellGrid& LCELL, const int* LNEXT, double XMIN,
+                                 double YMIN, double DX, double DY)
+    : X_(X), Y_(Y), NR_(NR), XMIN_(XMIN), YMIN_(YMIN), DX_(DX), DY_(DY) {
+  int next = 0;
+  for (int J = 1; J <= NR; ++J)
+    for (int I = 1; I <= NR; ++I) {
+      cellFirst_[cellOf(I, J)] = next;
+      int L = LCELL[I][J];
+      if (L == 0) continue;
+      for (;;) {
+        cellNode_[next++] = L;
+        const int following = std::abs(LNEXT[L]);
+        if (following == L) break;
+        L = following;
+      }
+    }
+  cellFirst_[NR * NR] = next;
+}
+
+void NeighbourSearch::about(int K) {
+  PX_ = X_[K];
+  PY_ = Y_[K];
+  DELX_ = PX_ - XMIN_;
+  DELY_ = PY_ - YMIN_;
+  I0_ = std::clamp(cellIndex(DELX_ / DX_), 1, NR_);
+  J0_ = std::clamp(cellIndex(DELY_ / DY_), 1, NR_);
+  layer_ = -1;
+  count_ = 0;
+  sortedCount_ = 0;
+  pendingCount_ = 0;
+  firstUnmarked_ = 0;
+  sortedUnmarked_ = 0;
+  rangeOf_ = -1;
+  // With about three nodes per cell, the 5 x 5 cells of layers 0 to 2 hold some 75 nodes,
+  // enough for most nodes' neighbours; the others gather more layers as they need them.
+  gatherTo(2);
+}
+
+bool NeighbourSearch::covered() const {
+  return I0_ - layer_ <= 1 && I0_ + layer_ >= NR_ && J0_ - layer_ <= 1 && J0_ + layer_ >= NR_;
+}
+
+// A lower bound of the squared distance of every node in the cells beyond the gathered
+// layers, with a margin far wider than the rounding of the cell indexes: a node in a
+// column right of I0 + layer has (x - XMIN) / DX >= I0 + layer, one left of I0 - layer
+// has (x - XMIN) / DX < I0 - layer - 1; rows likewise. 0 when nothing can be said.
+double NeighbourSearch::nearestUngathered() const {
+  double gap = std::numeric_limits<double>::infinity();
+  if (I0_ + layer_ < NR_) gap = std::min(gap, (I0_ + layer_) * DX_ - DELX_);
+  if (I0_ - layer_ > 1) gap = std::min(gap, DELX_ - (I0_ - layer_ - 1) * DX_);
+  if (J0_ + layer_ < NR_) gap = std::min(gap, (J0_ + layer_) * DY_ - DELY_);
+  if (J0_ - layer_ > 1) gap = std::min(gap, DELY_ - (J0_ - layer_ - 1) * DY_);
+  const double scale = std::abs(PX_) + std::abs(PY_) + std::abs(XMIN_) + std::abs(YMIN_) +
+                       (NR_ + 1) * (DX_ + DY_);
+  const double safe = gap - 1e-12 * scale;
+  // NaN (from infinite cell sizes) is not > 0 either.
+  return safe > 0 ? safe * safe * (1 - 1e-12) : 0.0;
+}
+
+// The nodes of cell (I, J) in chain order, with their squared distances from the point.
+void NeighbourSearch::gatherCell(int I, int J) {
+  const int c = cellOf(I, J);
+  for (int e = cellFirst_[c]; e < cellFirst_[c + 1]; ++e) {
+    const int L = cellNode_[e];
+    node_[count_] = L;
+    rsq_[count_] = (X_[L] - PX_) * (X_[L] - PX_) + (Y_[L] - PY_) * (Y_[L] - PY_);
+    cell_[count_] = c;
+    ++count_;
+  }
+}
+
+// Gathers the layers up to `last` (or up to the whole grid): the border cells of each,
+// rows ascending, columns ascending within a row. Then the entries nearer than every node
+// not gathered yet, the only ones that can be answers now, are sorted and merged into the
+// sorted entries; at equal distances the entry met earlier comes first.
+void NeighbourSearch::gatherTo(int last) {
+  const int first = count_;
+  while (layer_ < last && !(layer_ >= 0 && covered())) {
+    ++layer_;
+    const int I1 = I0_ - layer_, I2 = I0_ + layer_, J1 = J0_ - layer_, J2 = J0_ + layer_;
+    for (int J = std::max(J1, 1); J <= std::min(J2, NR_); ++J) {
+      if (J == J1 || J == J2) {
+        for (int I = std::max(I1, 1); I <= std::min(I2, NR_); ++I) gatherCell(I, J);
+      } else {
+        if (I1 >= 1) gatherCell(I1, J);
+        if (I2 <= NR_) gatherCell(I2, J);
+      }
+    }
+  }
+  const bool all = covered();
+  bound_ = all ? std::numeric_limits<double>::infinity() : nearestUngathered();
+  int fresh = 0, waiting = 0;
+  const auto sortOut = [&](int e) {
+    if (all || rsq_[e] < bound_)
+      fresh_[fresh++] = {rsq_[e], e};
+    else
+      pending_[waiting++] = e;
+  };
+  for (int w = 0; w < pendingCount_; ++w) sortOut(pending_[w]);
+  for (int e = first; e < count_; ++e) sortOut(e);
+  pendingCount_ = waiting;
+  std::sort(fresh_, fresh_ + fresh);
+  std::merge(sorted_, sorted_ + sortedCount_, fresh_, fresh_ + fresh, merged_);
+  sortedCount_ += fresh;
+  std::copy(merged_, merged_ + sortedCount_, sorted_);
+  sortedUnmarked_ = 0;
+}
+
+// Whether GETNP2 would weigh entry e, given F = the first unmarked entry met.
+bool NeighbourSearch::eligible(int e) {
+  const int F = firstUnmarked_;
+  if (e == F || cell_[e] == cell_[F]) return true;
+  if (rangeOf_ != F) {
+    rangeOf_ = F;
+    const double R = std::sqrt(rsq_[F]);
+    IMIN_ = std::max(1, cellIndex((DELX_ - R) / DX_));
+    IMAX_ = std::min(NR_, cellIndex((DELX_ + R) / DX_));
+    JMIN_ = std::max(1, cellIndex((DELY_ - R) / DY_));
+    JMAX_ = std::min(NR_, cellIndex((DELY_ + R) / DY_));
+  }
+  const int I = cell_[e] % NR_ + 1;
+  const int J = cell_[e] / NR_ + 1;
+  return I >= IMIN_ && I <= IMAX_ && J >= JMIN_ && J <= JMAX_;
+}
+
+void NeighbourSearch::next(int* LNEXT, int& NP, double& DSQ) {
+  for (;;) {
+    while (firstUnmarked_ < count_ && LNEXT[node_[firstUnmarked_]] < 0) ++firstUnmarked_;
+    if (firstUnmarked_ == count_) {
+      if (covered()) {
+        NP = 0;
+        DSQ = 0.0;
+        return;
+      }
+      gatherTo(layer_ + 1);
+      continue;
+    }
+    while (sortedUnmarked_ < sortedCount_ && LNEXT[node_[sorted_[sortedUnmarked_].entry]] < 0)
+      ++sortedUnmarked_;
+    int chosen = -1;
+    for (int s = sortedUnmarked_; s < sortedCount_; ++s) {
+      const int e = sorted_[s].entry;
+      if (LNEXT[node_[e]] >= 0 && eligible(e)) {
+        chosen = e;
+        break;
+      }
+    }
+    // Once every cell is gathered, F itself is among the sorted entries and eligible.
+    if (chosen < 0) {
+      gatherTo(layer_ + 1);
+      continue;
+    }
+    NP = node_[chosen];
+    DSQ = rsq_[chosen];
+    LNEXT[NP] = -LNEXT[NP];
+    return;
+  }
 }
 
 }  // namespace vorn

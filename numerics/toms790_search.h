@@ -34,4 +34,79 @@ void GETNP2(double PX, double PY, const double* X, const double* Y, int NR,
             const ShepardCellGrid& LCELL, int* LNEXT, double XMIN, double YMIN, double DX,
             double DY, int& NP, double& DSQ);
 
+// The searches of one set-up: GETNP2 called again and again about the same node, with
+// the nodes found so far marked, gives the nodes in order of distance. This gives every
+// call's answer, ties and all, while visiting every cell around the node only once:
+// the nodes of the layers of cells around the node are gathered once, with their
+// squared distances, in the order GETNP2 meets them, and kept sorted by distance (ties in
+// that order); each call takes the first of them that GETNP2 would take, as long as no
+// node of the layers not gathered yet can lie nearer.
+//
+// What GETNP2 takes: the first unmarked node it meets (F) fixes the range of cells it
+// searches further (the cells that the circle through F meets); among F, the nodes after
+// F in F's cell and the unmarked nodes of the range, the nearest, ties to the first met.
+//
+// Works for nodes with finite coordinates (the set-up's data); other nodes need GETNP2.
+class NeighbourSearch {
+ public:
+  // The cell grid that STORE2 built (code 0) for the N nodes.
+  NeighbourSearch(const double* X, const double* Y, int NR, const ShepardCellGrid& LCELL,
+                  const int* LNEXT, double XMIN, double YMIN, double DX, double DY);
+
+  // The following searches are about node K.
+  void about(int K);
+  // GETNP2 at node K with the same LNEXT: the nearest unmarked node NP, now marked, and
+  // its squared distance DSQ; NP = 0 and DSQ = 0 when no unmarked node is left.
+  void next(int* LNEXT, int& NP, double& DSQ);
+
+ private:
+  static constexpr int maxCells = shepardMaxCells * shepardMaxCells;
+  int cellOf(int I, int J) const { return (J - 1) * NR_ + (I - 1); }
+  void gatherCell(int I, int J);
+  void gatherTo(int last);
+  bool covered() const;
+  double nearestUngathered() const;
+  bool eligible(int entry);
+
+  const double* X_;
+  const double* Y_;
+  int NR_;
+  double XMIN_, YMIN_, DX_, DY_;
+  // The nodes of every cell in the order of its chain: cellNode[cellFirst[c] ..
+  // cellFirst[c + 1] - 1] for cell c = cellOf(I, J).
+  int cellFirst_[maxCells + 1];
+  int cellNode_[shepardMaxNodes];
+
+  // About node K.
+  double PX_ = 0, PY_ = 0, DELX_ = 0, DELY_ = 0;
+  int I0_ = 1, J0_ = 1;
+  int layer_ = -1;  // the layers 0..layer_ around the start cell are gathered
+  double bound_ = 0;  // no node beyond them lies at a squared distance below this
+  // The gathered nodes in the order GETNP2 meets them: node, squared distance, cell.
+  int count_ = 0;
+  int node_[shepardMaxNodes];
+  double rsq_[shepardMaxNodes];
+  int cell_[shepardMaxNodes];
+  // The gathered entries nearer than every node not gathered yet (all of them once every
+  // cell is gathered), sorted by distance, ties by the order met; the others wait.
+  struct Sorted {
+    double rsq;
+    int entry;
+    bool operator<(const Sorted& other) const {
+      return rsq < other.rsq || (rsq == other.rsq && entry < other.entry);
+    }
+  };
+  int sortedCount_ = 0;
+  Sorted sorted_[shepardMaxNodes];
+  int pendingCount_ = 0;
+  int pending_[shepardMaxNodes];
+  Sorted fresh_[shepardMaxNodes];
+  Sorted merged_[shepardMaxNodes];
+  int firstUnmarked_ = 0;  // no unmarked entry is met before this one
+  int sortedUnmarked_ = 0;  // nor sorted before this one
+  // The cell range that F fixes, for the F it was computed for.
+  int rangeOf_ = -1;
+  int IMIN_ = 0, IMAX_ = 0, JMIN_ = 0, JMAX_ = 0;
+};
+
 }  // namespace vorn

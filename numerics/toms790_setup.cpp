@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "numerics/toms790.h"
 #include "numerics/toms790_search.h"
@@ -72,29 +77,68 @@ void GIVENS(double& A, double& B, double& C, double& S) {
   }
 }
 
-// Applies the rotation (C, S) to the pairs (X(i), Y(i)), i = 1..N.
+// Applies the rotation (C, S) to the pairs (X(i), Y(i)), i = 1..N, two pairs at a time:
+// X and Y have room for an even count of entries (from 1), and an entry past N, whatever
+// it holds, is rotated along without being read by anyone. Each entry gets exactly the
+// operations of one pair at a time: x = C*xi + S*yi, y = -S*xi + C*yi.
 void ROTATE(int N, double C, double S, double* X, double* Y) {
+#ifdef __SSE2__
+  const __m128d c = _mm_set1_pd(C);
+  const __m128d s = _mm_set1_pd(S);
+  const __m128d minusS = _mm_set1_pd(-S);
+  for (int I = 1; I <= N; I += 2) {
+    const __m128d XI = _mm_loadu_pd(X + I);
+    const __m128d YI = _mm_loadu_pd(Y + I);
+    _mm_storeu_pd(X + I, _mm_add_pd(_mm_mul_pd(c, XI), _mm_mul_pd(s, YI)));
+    _mm_storeu_pd(Y + I, _mm_add_pd(_mm_mul_pd(minusS, XI), _mm_mul_pd(c, YI)));
+  }
+#else
   for (int I = 1; I <= N; ++I) {
     const double XI = X[I];
     const double YI = Y[I];
     X[I] = C * XI + S * YI;
     Y[I] = -S * XI + C * YI;
   }
+#endif
 }
 
-// Rotates the scratch equation E of B into the triangle of equations 1..last.
-// B[e][i] is entry i of equation e; entries 1..9 multiply the scaled coefficients and
-// entry 10 is the right-hand side.
-void rotateIn(double (&B)[11][11], int first, int last, int E) {
-  for (int J = first; J <= last; ++J) {
-    double C, S;
-    GIVENS(B[J][J], B[E][J], C, S);
-    ROTATE(10 - J, C, S, &B[J][J], &B[E][J]);
-  }
+// The work matrix: equations 1..9 hold the triangle, equations 10 onward are scratch
+// slots for the equations on their way in, one slot for each equation rotated in at the
+// same time. B[e][i] is entry i of equation e: entries 1..9 multiply the scaled
+// coefficients, entry 10 is the right-hand side, and entry 11 is room for the rotations
+// that work on two entries at a time.
+constexpr int together = 4;  // equations rotated in at the same time
+constexpr int firstScratch = 10;
+using WorkMatrix = double[firstScratch + together][12];
+static_assert(dampingEquations <= together, "the damping equations go in together");
+
+// One step: the rotation of equation J of the triangle and equation E that zeroes entry J
+// of E, applied to entries J+1..10 of both.
+inline void rotateStep(WorkMatrix& B, int J, int E) {
+  double C, S;
+  GIVENS(B[J][J], B[E][J], C, S);
+  ROTATE(10 - J, C, S, &B[J][J], &B[E][J]);
+}
+
+// Rotates the equations in the slots E[0..count-1], in this order, into the triangle:
+// equation g through the rows first[g]..last[g], where first[g] does not decrease with g,
+// and an equation that goes into the triangle itself (its slot is a row of the triangle)
+// ends before the rows it becomes. Each equation takes the steps of one at a time, and
+// equation g takes step J just after equation g - 1 has taken it, so that every step sees
+// exactly the rows it sees when the equations go in one after another; the steps of
+// different equations in between are independent, so the processor overlaps them.
+void rotateIn(WorkMatrix& B, int count, const int* E, const int* first, const int* last) {
+  int end = 0;
+  for (int g = 0; g < count; ++g) end = std::max(end, last[g] + g);
+  for (int t = first[0]; t <= end; ++t)
+    for (int g = 0; g < count; ++g) {
+      const int J = t - g;
+      if (J >= first[g] && J <= last[g]) rotateStep(B, J, E[g]);
+    }
 }
 
 // The smallest absolute pivot among equations first..9.
-double smallestPivot(const double (&B)[11][11], int first) {
+double smallestPivot(const WorkMatrix& B, int first) {
   double DMIN = std::abs(B[first][first]);
   for (int I = first + 1; I <= 9; ++I) DMIN = std::min(DMIN, std::abs(B[I][I]));
   return DMIN;
@@ -137,14 +181,27 @@ void CSHEP2(int N, const double* X, const double* Y, const double* F, int NC, in
     return;
   }
 
+  // GETNP2 about node K, by the faster search where every coordinate is finite.
+  const bool finite = std::all_of(X + 1, X + N + 1, [](double v) { return std::isfinite(v); }) &&
+                      std::all_of(Y + 1, Y + N + 1, [](double v) { return std::isfinite(v); });
+  std::optional<NeighbourSearch> search;
+  if (finite) search.emplace(X, Y, NR, LCELL, LNEXT, XMN, YMN, DXG, DYG);
+  const auto nearest = [&](int K, int& NP, double& RS) {
+    if (search)
+      search->next(LNEXT, NP, RS);
+    else
+      GETNP2(X[K], Y[K], X, Y, NR, LCELL, LNEXT, XMN, YMN, DXG, DYG, NP, RS);
+  };
+
   int NPTS[maxNeighbours + 1];
-  double B[11][11];
+  WorkMatrix B = {};
   double RSMX = 0.0;
   for (int K = 1; K <= N; ++K) {
     // Gather the neighbours in order of distance and choose the radii: RW(K) and RC pass
     // through the first neighbour after the NW-th (NC-th) that is not tied with the one
     // before it.
     LNEXT[K] = -LNEXT[K];
+    if (search) search->about(K);
     double RS = 0.0, RSOLD = 0.0, SUM = 0.0, RWS = 0.0, RC = 0.0, SFS = 0.0;
     int LNP = 0, NEQ = 0;
     for (;;) {
@@ -162,7 +219,7 @@ void CSHEP2(int N, const double* X, const double* Y, const double* F, int NC, in
       ++LNP;
       RSOLD = RS;
       int NP;
-      GETNP2(X[K], Y[K], X, Y, NR, LCELL, LNEXT, XMN, YMN, DXG, DYG, NP, RS);
+      nearest(K, NP, RS);
       if (RS == 0.0) {
         IER = 2;
         return;
@@ -183,16 +240,23 @@ void CSHEP2(int N, const double* X, const double* Y, const double* F, int NC, in
     const double SF = std::sqrt(SFS);
     const double SFC = SF * SFS;
 
-    // Accumulate the triangular factor; equation 10 is the scratch slot for the
-    // equations beyond the ninth. A widening only adds the newly included neighbours.
+    // Accumulate the triangular factor: equation I <= 9 goes into row I, the later ones
+    // through the scratch slots, a few at a time. A widening only adds the newly
+    // included neighbours.
     int I = 0;
     for (;;) {
       while (I < NEQ) {
-        ++I;
-        const int NP = NPTS[I];
-        const int IROW = std::min(I, 10);
-        SETUP2(X[K], Y[K], F[K], X[NP], Y[NP], F[NP], SF, SFS, SFC, RC, B[IROW]);
-        if (I > 1) rotateIn(B, 1, IROW - 1, IROW);
+        int count = 0, E[together], first[together], last[together];
+        while (I < NEQ && count < together) {
+          ++I;
+          const int NP = NPTS[I];
+          E[count] = I <= 9 ? I : firstScratch + count;
+          SETUP2(X[K], Y[K], F[K], X[NP], Y[NP], F[NP], SF, SFS, SFC, RC, B[E[count]]);
+          first[count] = 1;
+          last[count] = std::min(I, 10) - 1;
+          ++count;
+        }
+        rotateIn(B, count, E, first, last);
       }
       if (smallestPivot(B, 1) * RC >= DTOL) break;
 
@@ -200,11 +264,16 @@ void CSHEP2(int N, const double* X, const double* Y, const double* F, int NC, in
         // Still ill-conditioned with every neighbour: damp the cubic coefficients
         // toward zero with four equations of weight 1/RC.
         const double STF = 1.0 / RC;
+        int E[dampingEquations], first[dampingEquations], last[dampingEquations];
         for (int D = 1; D <= dampingEquations; ++D) {
-          B[10][D] = STF;
-          for (int J = D + 1; J <= 10; ++J) B[10][J] = 0.0;
-          rotateIn(B, D, 9, 10);
+          const int slot = firstScratch + D - 1;
+          B[slot][D] = STF;
+          for (int J = D + 1; J <= 10; ++J) B[slot][J] = 0.0;
+          E[D - 1] = slot;
+          first[D - 1] = D;
+          last[D - 1] = 9;
         }
+        rotateIn(B, dampingEquations, E, first, last);
         if (smallestPivot(B, dampingEquations + 1) * RC < DTOL) {
           writeGrid();
           IER = 3;
@@ -227,7 +296,7 @@ void CSHEP2(int N, const double* X, const double* Y, const double* F, int NC, in
           RS = squaredDistance(X, Y, K, NP);
         } else {
           ++LNP;
-          GETNP2(X[K], Y[K], X, Y, NR, LCELL, LNEXT, XMN, YMN, DXG, DYG, NP, RS);
+          nearest(K, NP, RS);
           if (NP == 0) {
             IER = 2;
             return;

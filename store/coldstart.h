@@ -10,7 +10,14 @@ namespace vorn {
 // Method::none for an unknown format.
 Method chooseMethod(const FunctionStore& store, int n);
 
-// Prepares every function with values, in ascending order of function number.
+// The most threads that prepare functions side by side, the calling one included.
+inline constexpr int maxPreparingThreads = 16;
+
+// Prepares every function with values, as a run in ascending order of function number
+// does: the same tables, the same lines in the same order, the same first failure. The
+// functions are prepared side by side on up to maxPreparingThreads threads (no more than
+// the processors the process may use), all of them joined before this returns; without
+// threads the calling thread prepares them all.
 void prepareFunctions(FunctionStore& store);
 
 // The full sequence, reading "$vornfun.par" from the current directory.

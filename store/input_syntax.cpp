@@ -13,8 +13,6 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isSign(char c) { return c == '+' || c == '-'; }
-
 // For a well-formed real that std::from_chars found out of range: true when its magnitude
 // lies above the range of a double, false when below. A double spans about 1e-324 to
 // 1e308, so the decimal exponent of the leading nonzero digit decides: an out-of-range
@@ -41,52 +39,31 @@ bool readLine(std::istream& in, std::string& line) {
   return true;
 }
 
-std::optional<long long> parseInteger(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  const std::string_view digits = isSign(text.front()) ? text.substr(1) : text;
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) return std::nullopt;
-  // std::from_chars takes a '-' but no '+'.
-  const std::string_view number = text.front() == '+' ? digits : text;
-  long long value = 0;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (result.ec == std::errc::result_out_of_range)
-    return text.front() == '-' ? LLONG_MIN : LLONG_MAX;
-  return value;
-}
-
 RealSyntax parseReal(std::string_view text, double& value) {
-  std::size_t i = 0;
-  if (i < text.size() && isSign(text[i])) ++i;
-  const std::size_t mantissaStart = i;
-  int points = 0;
-  bool anyDigit = false;
-  for (; i < text.size() && (isDigit(text[i]) || text[i] == '.'); ++i) {
-    if (text[i] == '.')
-      ++points;
-    else
-      anyDigit = true;
-  }
-  if (!anyDigit || points > 1) return RealSyntax::invalid;
-  const std::string_view mantissa = text.substr(mantissaStart, i - mantissaStart);
-  long long exponent = 0;
-  if (i < text.size()) {
-    if (text[i] != 'E' && text[i] != 'e') return RealSyntax::invalid;
-    const auto parsed = parseInteger(text.substr(i + 1));
-    if (!parsed) return RealSyntax::invalid;
-    exponent = *parsed;
-  }
-
   // std::from_chars takes a '-' but no '+'.
-  const std::string_view number = text.front() == '+' ? text.substr(1) : text;
+  std::string_view number = text;
+  if (!number.empty() && number.front() == '+') {
+    number.remove_prefix(1);
+    if (!number.empty() && number.front() == '-') return RealSyntax::invalid;
+  }
+  // After the sign a digit or the decimal point: std::from_chars would also take "inf" and
+  // "nan". From there its syntax is the files' syntax.
+  const std::size_t lead = !number.empty() && number.front() == '-' ? 1 : 0;
+  if (number.size() <= lead || !(isDigit(number[lead]) || number[lead] == '.'))
+    return RealSyntax::invalid;
   const char* const end = number.data() + number.size();
   double parsed = 0;
   const auto result = std::from_chars(number.data(), end, parsed, std::chars_format::general);
+  if (result.ptr != end) return RealSyntax::invalid;
   if (result.ec == std::errc::result_out_of_range) {
+    const std::string_view mantissa = number.substr(lead, number.find_first_of("eE") - lead);
+    const std::size_t e = number.find_first_of("eE");
+    const long long exponent = e == std::string_view::npos ? 0 : *parseInteger(number.substr(e + 1));
     if (aboveRange(mantissa, exponent)) return RealSyntax::overflow;
-    value = text.front() == '-' ? -0.0 : 0.0;
+    value = number.front() == '-' ? -0.0 : 0.0;
     return RealSyntax::ok;
   }
-  if (result.ec != std::errc() || result.ptr != end) return RealSyntax::invalid;
+  if (result.ec != std::errc()) return RealSyntax::invalid;
   value = parsed;
   return RealSyntax::ok;
 }

@@ -6,6 +6,7 @@
 // locale of the host process.
 #pragma once
 
+#include <climits>
 #include <istream>
 #include <optional>
 #include <string>
@@ -20,7 +21,30 @@ bool readLine(std::istream& in, std::string& line);
 // An integer: an optional sign and at least one decimal digit, nothing else. Empty when
 // the text has any other form. A magnitude beyond long long saturates to the nearest end
 // of its range, so that it still fails every range check of the caller.
-std::optional<long long> parseInteger(std::string_view text);
+// Inline: the readers call it for every record, twice.
+inline std::optional<long long> parseInteger(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  const std::size_t first = !text.empty() && (text.front() == '+' || negative) ? 1 : 0;
+  if (first == text.size()) return std::nullopt;
+  // The magnitude, held at most at 2^63 (the magnitude of the most negative value); past
+  // that the value saturates, though every further character must still be a digit.
+  constexpr unsigned long long limit = 1ULL << 63;
+  unsigned long long magnitude = 0;
+  bool saturated = false;
+  for (std::size_t i = first; i < text.size(); ++i) {
+    const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+    if (digit > 9) return std::nullopt;
+    if (magnitude > (limit - digit) / 10)
+      saturated = true;
+    else
+      magnitude = magnitude * 10 + digit;
+  }
+  if (negative)
+    return saturated || magnitude == limit ? LLONG_MIN : -static_cast<long long>(magnitude);
+  return saturated || magnitude > static_cast<unsigned long long>(LLONG_MAX)
+             ? LLONG_MAX
+             : static_cast<long long>(magnitude);
+}
 
 enum class RealSyntax { ok, invalid, overflow };
 

@@ -8,21 +8,6 @@
 namespace vorn::reference {
 namespace {
 
-// Switches the current folder for its lifetime: the coldstart reads its files from there.
-class FolderSwitch {
- public:
-  explicit FolderSwitch(const std::filesystem::path& to)
-      : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(to);
-  }
-  ~FolderSwitch() { std::filesystem::current_path(previous_); }
-  FolderSwitch(const FolderSwitch&) = delete;
-  FolderSwitch& operator=(const FolderSwitch&) = delete;
-
- private:
-  std::filesystem::path previous_;
-};
-
 std::int32_t VORN_CALL refuse(std::int32_t, std::int32_t, const char*, void*) { return -1; }
 
 }  // namespace

@@ -170,6 +170,26 @@ DataSet standardDataSet() {
   return set;
 }
 
+DataSet maximalDataSet() {
+  DataSet set;
+  for (int n = 1; n <= maxFunctions; ++n) {
+    const auto seed = static_cast<std::uint64_t>(5000 + n);
+    switch ((n - 1) % 5) {
+      case 0: set.add(randomCurve(n, listCapacity, seed), 1); break;
+      case 1: set.add(scatteredNodes(n, listCapacity, seed), 1); break;
+      case 2: set.add(randomGrid(n, gridCapacity, gridCapacity, seed), 2); break;
+      case 3: set.add(monotoneCurve(n, listCapacity, seed), 3); break;
+      default:
+        if (n % 2 == 0)
+          set.add(monotoneGrid(n, gridCapacity, gridCapacity, seed), 4);
+        else
+          set.add(monotoneAlongXGrid(n, gridCapacity, gridCapacity, seed), 5);
+        break;
+    }
+  }
+  return set;
+}
+
 std::vector<Point> randomPoints(const FunctionStore& store, int n, Method method, int count,
                                 double outsideShare, std::uint64_t seed) {
   std::mt19937_64 rng(seed);

@@ -37,6 +37,7 @@ class DataSet {
  public:
   void add(FunctionData function, int kindLine);
   const std::vector<FunctionData>& functions() const { return functions_; }
+  int kindLine(std::size_t i) const { return kindLines_[i]; }
   // The method the coldstart chooses for the i-th function added.
   Method method(std::size_t i) const;
   // Writes the data file "data.gms" and the parameter file "$vornfun.par" into `dir`.
@@ -59,6 +60,10 @@ struct StandardFunction {
 };
 const std::vector<StandardFunction>& standardFunctions();
 DataSet standardDataSet();
+
+// The largest data set the files allow: 64 functions, the five methods in turn, each at
+// its size limit (1024 knots or nodes, 32 x 32 grids); thirteen of them are scattered.
+DataSet maximalDataSet();
 
 struct Point {
   double x;

@@ -1,0 +1,42 @@
+// The step-by-step preparation, kept as the yardstick for the library's own: the cubic
+// Shepard set-up as the method lays it out (every neighbour found by a fresh search of the
+// cell grid, every equation rotated into the triangle one rotation at a time), and the
+// whole store prepared one function after another in ascending order.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "numerics/toms790.h"
+#include "store/function_store.h"
+
+namespace vorn::reference {
+
+// CSHEP2 exactly as the method describes it; the same arguments and results.
+void stepByStepCSHEP2(int N, const double* X, const double* Y, const double* F, int NC, int NW,
+                      int NR, ShepardCellGrid& LCELL, int* LNEXT, double& XMIN, double& YMIN,
+                      double& DX, double& DY, double& RMAX, double* RW, ShepardCoefficients& A,
+                      int& IER);
+
+// The preparation of a store that holds the contents of both input files: every function
+// with values, in ascending order, by the library's preparation of its method, except that
+// the scattered set-up is stepByStepCSHEP2. Raises the FatalError of the first failure.
+void prepareStepByStep(FunctionStore& store);
+
+// Both input files of `folder` read into a fresh store and prepared, by the coldstart's
+// preparation or step by step: the store, the lines written, and the fatal line if the
+// reading or the preparation failed (empty otherwise).
+struct Prepared {
+  std::unique_ptr<FunctionStore> store = std::make_unique<FunctionStore>();
+  std::string lines;
+  std::string fatalLine;
+};
+Prepared prepareIn(const std::filesystem::path& folder, bool stepByStep);
+
+// The tables of two stores that differ in any bit (every list and prepared record of every
+// function, the method each was prepared by, maxFun), named as "coefA(3)"; empty when none
+// does.
+std::string storeDifferences(const FunctionStore& a, const FunctionStore& b);
+
+}  // namespace vorn::reference
