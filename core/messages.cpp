@@ -33,10 +33,8 @@ void writeToStdout(std::string_view line, void*) {
 #endif
 }
 
-// Each thread has its own sink: the coldstart's preparing threads capture their lines, and
-// the coldstart writes them out in function order.
-thread_local LineSink currentSink = &writeToStdout;
-thread_local void* currentContext = nullptr;
+LineSink currentSink = &writeToStdout;
+void* currentContext = nullptr;
 
 }  // namespace
 

@@ -22,16 +22,15 @@ std::string formatReal(double value);
 // Decimal, no leading zeros or spaces, '-' for negatives.
 std::string formatInt(long long value);
 
-// Writes `text` followed by CR LF to the calling thread's line sink (standard output
-// unless a capture has redirected it) and flushes it.
+// Writes `text` followed by CR LF to the current line sink (standard output unless a
+// test has redirected it) and flushes it.
 void writeLine(std::string_view text);
 
 // Where message lines go. The default sink writes to standard output in binary form, so
 // that the line end is CR LF on every platform.
 using LineSink = void (*)(std::string_view line, void* context);
 
-// Redirects the message lines of the calling thread for the lifetime of the guard (tests,
-// fuzzers, and the coldstart's preparing threads).
+// Redirects message lines for the lifetime of the guard (tests, fuzzers).
 class LineCapture {
  public:
   LineCapture();

@@ -44,56 +44,87 @@ void prepareOne(FunctionStore& store, int n, Method method) {
   store.prepared[n] = method;
 }
 
-// Prepares the jobs on `threads` threads (the calling one included), each job with its
-// lines captured. Jobs are taken in the order given; once a job has failed, no job of a
-// larger function number is started, since a sequential run would never reach it.
+// Prepares the jobs on `threads` threads, the calling one included. Only the calling
+// thread writes lines (captured per job, so that they come out in function order later):
+// the line sink is one for the process, and a thread-local one would be allocated on its
+// first use in a new thread, where an exhausted heap ends the process. So the other
+// threads take only the jobs whose preparation writes no line and fails only by raising
+// (the scattered set-ups, which also take far the longest); the calling thread prepares
+// the others in function order and then helps with what is left of those.
+//
+// Once a job has failed, no job of a larger function number is started, since a
+// sequential run would never reach it.
 class Preparation {
  public:
-  Preparation(FunctionStore& store, std::vector<Job>& jobs, std::vector<int> order)
-      : store_(store), jobs_(jobs), order_(std::move(order)) {}
+  Preparation(FunctionStore& store, std::vector<Job>& jobs) : store_(store), jobs_(jobs) {
+    for (std::size_t j = 0; j < jobs.size(); ++j)
+      if (jobs[j].method != Method::none)
+        (preparesSilently(jobs[j].method) ? silent_ : speaking_).push_back(j);
+  }
 
   void run(int threads) {
     std::vector<std::thread> started;
     try {
-      started.reserve(static_cast<std::size_t>(threads - 1));
-      for (int t = 1; t < threads; ++t) started.emplace_back([this] { work(); });
+      const int wanted = std::min(threads - 1, static_cast<int>(silent_.size()));
+      started.reserve(static_cast<std::size_t>(std::max(wanted, 0)));
+      for (int t = 0; t < wanted; ++t) started.emplace_back([this] { prepareSilent(); });
     } catch (...) {
       // A thread that cannot be started leaves its share to the others; with none
       // started, the calling thread prepares everything.
     }
-    work();
+    for (const std::size_t j : speaking_) prepareCaptured(jobs_[j]);
+    prepareSilent();
     for (std::thread& thread : started) thread.join();
   }
 
+  // The preparations that write no line: those of the scattered method.
+  static bool preparesSilently(Method method) { return method == Method::PCSXYS; }
+
+  // The number of jobs that other threads could share.
+  std::size_t silentJobs() const { return silent_.size(); }
+
  private:
-  void work() {
+  void prepareSilent() {
     for (;;) {
       const std::size_t next = taken_.fetch_add(1);
-      if (next >= order_.size()) return;
-      Job& job = jobs_[static_cast<std::size_t>(order_[next])];
+      if (next >= silent_.size()) return;
+      Job& job = jobs_[silent_[next]];
       if (job.n > firstFailure_.load()) continue;
       try {
-        const LineCapture capture;
-        try {
-          prepareOne(store_, job.n, job.method);
-        } catch (...) {
-          job.failure = std::current_exception();
-        }
-        job.lines = capture.text();
+        prepareOne(store_, job.n, job.method);
       } catch (...) {
-        job.failure = std::current_exception();  // the capture itself ran out of memory
+        fail(job);
       }
-      if (job.failure) {
-        int failed = firstFailure_.load();
-        while (job.n < failed && !firstFailure_.compare_exchange_weak(failed, job.n)) {
-        }
+    }
+  }
+
+  void prepareCaptured(Job& job) {
+    if (job.n > firstFailure_.load()) return;
+    try {
+      const LineCapture capture;
+      try {
+        prepareOne(store_, job.n, job.method);
+      } catch (...) {
+        job.failure = std::current_exception();
       }
+      job.lines = capture.text();
+    } catch (...) {
+      job.failure = std::current_exception();  // the capture itself ran out of memory
+    }
+    if (job.failure) fail(job);
+  }
+
+  void fail(Job& job) {
+    if (!job.failure) job.failure = std::current_exception();
+    int failed = firstFailure_.load();
+    while (job.n < failed && !firstFailure_.compare_exchange_weak(failed, job.n)) {
     }
   }
 
   FunctionStore& store_;
   std::vector<Job>& jobs_;
-  const std::vector<int> order_;
+  std::vector<std::size_t> silent_;    // in function order
+  std::vector<std::size_t> speaking_;  // in function order
   std::atomic<std::size_t> taken_{0};
   std::atomic<int> firstFailure_{INT_MAX};
 };
@@ -125,17 +156,10 @@ void prepareFunctions(FunctionStore& store) {
   for (int n = 1; n <= store.maxFun; ++n)
     if (hasValues(store, n)) jobs.push_back({n, chooseMethod(store, n), {}, {}});
 
-  // The scattered set-ups take far the longest: they start first. Which thread prepares
-  // which function changes nothing, since every preparation writes only its own
-  // function's tables and reads only its own function's data.
-  std::vector<int> order;
-  for (const bool scattered : {true, false})
-    for (std::size_t j = 0; j < jobs.size(); ++j)
-      if (jobs[j].method != Method::none && (jobs[j].method == Method::PCSXYS) == scattered)
-        order.push_back(static_cast<int>(j));
+  Preparation preparation(store, jobs);
   const int threads = std::clamp(std::min(availableProcessors(), maxPreparingThreads), 1,
-                                 std::max(1, static_cast<int>(order.size())));
-  Preparation(store, jobs, std::move(order)).run(threads);
+                                 static_cast<int>(preparation.silentJobs()) + 1);
+  preparation.run(threads);
 
   // Everything as a sequential run writes it: in function order, up to the first failure.
   for (const Job& job : jobs) {

@@ -70,7 +70,7 @@ FunctionData rings(int number, std::uint64_t seed) {
 }
 
 TEST(PreparationIdentity, BundledExamples) {
-  for (const char* name : {"pump", "efficiency-map", "terrain"}) {
+  for (const char* name : {"pump", "fuel-rate-map", "terrain"}) {
     SCOPED_TRACE(name);
     expectIdentical(std::filesystem::path(VORN_SOURCE_DIR) / "examples" / name);
   }
