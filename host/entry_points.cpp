@@ -102,17 +102,32 @@ const vorn::FunctionStore& loadedStore = vorn::libraryStore();
   return (message << ") does not exist").send(callback, 1, context);
 }
 
-// The coordinate that lies beyond 1e12 in magnitude, as the refusal names it (": |x| >
-// 1e12" or ": |y| > 1e12"), or null when both are in range; x is tested first.
-inline const char* rangeViolation(const ExportDef& def, double x, double y) {
+// What is wrong with the coordinates, as the refusal names it (": |x| > 1e12",
+// ": x is NaN", ": |y| > 1e12" or ": y is NaN"), or null when both are in range; x is
+// tested first.
+const char* coordinateFault(const ExportDef& def, double x, double y) {
   if (std::fabs(x) > 1e12) return ": |x| > 1e12";
+  if (std::isnan(x)) return ": x is NaN";
   if (def.dims == 2 && std::fabs(y) > 1e12) return ": |y| > 1e12";
+  if (def.dims == 2 && std::isnan(y)) return ": y is NaN";
   return nullptr;
 }
 
-[[gnu::cold]] std::int32_t refuseRange(const ExportDef& def, const char* what,
-                                       VornErrorCallback callback, void* context) {
-  return (Message() << def.name << what).send(callback, 4, context);
+// Both coordinates within 1e12 in magnitude: a NaN fails too.
+inline bool coordinatesInRange(const ExportDef& def, double x, double y) {
+  const bool xIn = std::fabs(x) <= 1e12;
+  return def.dims == 1 ? xIn : xIn && std::fabs(y) <= 1e12;
+}
+
+[[gnu::cold]] std::int32_t refuseCoordinate(const ExportDef& def, const char* fault,
+                                            VornErrorCallback callback, void* context) {
+  return (Message() << def.name << fault).send(callback, 4, context);
+}
+
+[[gnu::cold]] std::int32_t refuseResult(const ExportDef& def, int n, VornErrorCallback callback,
+                                        void* context) {
+  return (Message() << def.name << "(:," << n << ") result is not finite")
+      .send(callback, 4, context);
 }
 
 // Function n is not prepared by the export's method: the checks of existence, dimension
@@ -126,8 +141,8 @@ inline const char* rangeViolation(const ExportDef& def, double x, double y) {
     return (Message() << def.name << "(:," << n
                       << (def.dims == 1 ? ") is one-dimensional" : ") is two-dimensional"))
         .send(callback, 1, context);
-  if (const char* what = rangeViolation(def, x, y))
-    return refuseRange(def, what, callback, context);
+  if (const char* fault = coordinateFault(def, x, y))
+    return refuseCoordinate(def, fault, callback, context);
   Message message;
   message << def.name << "(:," << n;
   if (store.prepared[n] == Method::none)
@@ -135,6 +150,24 @@ inline const char* rangeViolation(const ExportDef& def, double x, double y) {
   else
     message << ") is prepared as " << vorn::methodDef(store.prepared[n]).name;
   return message.send(callback, 1, context);
+}
+
+// Whether the entries of the result that the derivative level writes are all finite. For a
+// finite v, v - v is 0 (whatever the rounding mode); for an infinity or NaN it is NaN. So
+// the sum of these differences is 0 exactly when every entry is finite.
+inline bool writtenEntriesFinite(const ExportDef& def, const vorn::EvalResult& r,
+                                 std::int32_t mode) {
+  double sum = r.value - r.value;
+  if (mode > 0) {
+    sum += r.grad[0] - r.grad[0];
+    if (def.dims == 2) sum += r.grad[1] - r.grad[1];
+  }
+  if (mode > 1) {
+    sum += r.hess[0] - r.hess[0];
+    if (def.dims == 2)
+      sum += (r.hess[1] - r.hess[1]) + (r.hess[2] - r.hess[2]) + (r.hess[3] - r.hess[3]);
+  }
+  return sum == 0;
 }
 
 // One export, compiled per export so that its dimension and its method's evaluation are
@@ -164,8 +197,8 @@ std::int32_t evaluate(std::int32_t mode, std::int32_t nargs, const double* args,
   const double y = def.dims == 2 ? args[1] : 0.0;
   if (!(n >= 1 && n <= vorn::maxFunctions && store.prepared[n] == def.method))
     return refuseFunction(def, store, n, x, y, callback, context);
-  if (const char* what = rangeViolation(def, x, y))
-    return refuseRange(def, what, callback, context);
+  if (!coordinatesInRange(def, x, y))
+    return refuseCoordinate(def, coordinateFault(def, x, y), callback, context);
 
   vorn::EvalResult result;
   try {
@@ -175,6 +208,8 @@ std::int32_t evaluate(std::int32_t mode, std::int32_t nargs, const double* args,
   } catch (...) {
     vorn::endProcess("[VORN] Internal error during evaluation.");
   }
+
+  if (!writtenEntriesFinite(def, result, mode)) return refuseResult(def, n, callback, context);
 
   *fval = result.value;
   if (def.dims == 1) {

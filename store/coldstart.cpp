@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "store/input_files.h"
 #include "store/methods.h"
+#include "store/prepared_checks.h"
 
 namespace vorn {
 
@@ -26,6 +27,7 @@ void prepareFunctions(FunctionStore& store) {
       continue;
     }
     methodDef(method).prepare(store, n);
+    checkPreparedFinite(store, n);
     store.prepared[n] = method;
   }
 }
