@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/messages.h"
 #include "host/exports.h"
@@ -152,22 +153,21 @@ inline bool coordinatesInRange(const ExportDef& def, double x, double y) {
   return message.send(callback, 1, context);
 }
 
-// Whether the entries of the result that the derivative level writes are all finite. For a
-// finite v, v - v is 0 (whatever the rounding mode); for an infinity or NaN it is NaN. So
-// the sum of these differences is 0 exactly when every entry is finite.
+// Whether v is finite: |v| <= the largest double fails for infinities and NaN.
+inline bool finite(double v) { return std::fabs(v) <= std::numeric_limits<double>::max(); }
+
+// Whether the entries of the result that the derivative level writes are all finite. One
+// test per entry, each waiting for its own entry only.
 inline bool writtenEntriesFinite(const ExportDef& def, const vorn::EvalResult& r,
                                  std::int32_t mode) {
-  double sum = r.value - r.value;
-  if (mode > 0) {
-    sum += r.grad[0] - r.grad[0];
-    if (def.dims == 2) sum += r.grad[1] - r.grad[1];
-  }
-  if (mode > 1) {
-    sum += r.hess[0] - r.hess[0];
-    if (def.dims == 2)
-      sum += (r.hess[1] - r.hess[1]) + (r.hess[2] - r.hess[2]) + (r.hess[3] - r.hess[3]);
-  }
-  return sum == 0;
+  if (!finite(r.value)) return false;
+  if (mode <= 0) return true;
+  if (!finite(r.grad[0])) return false;
+  if (def.dims == 2 && !finite(r.grad[1])) return false;
+  if (mode <= 1) return true;
+  if (!finite(r.hess[0])) return false;
+  if (def.dims == 1) return true;
+  return finite(r.hess[1]) && finite(r.hess[2]) && finite(r.hess[3]);
 }
 
 // One export, compiled per export so that its dimension and its method's evaluation are
