@@ -1,6 +1,6 @@
 // The five interpolation exports. They share one protocol: check the call, report misuse
-// through the host's error callback, evaluate the function's method, copy the results
-// out as the derivative level asks.
+// through the host's error callback, evaluate the function's method, refuse a result that
+// is not finite the same way, copy the results out as the derivative level asks.
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -132,7 +132,7 @@ inline bool coordinatesInRange(const ExportDef& def, double x, double y) {
 }
 
 // Function n is not prepared by the export's method: the checks of existence, dimension
-// and coordinate range, in this order, come before the refusal of the method.
+// and coordinates (range, then NaN), in this order, come before the refusal of the method.
 [[gnu::cold]] std::int32_t refuseFunction(const ExportDef& def, const vorn::FunctionStore& store,
                                           int n, double x, double y, VornErrorCallback callback,
                                           void* context) {
