@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/datasets.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -134,40 +133,6 @@ TEST(ColdstartProcess, TableOfCases) {
     const ProcessResult result = runProbe(dir.str());
     EXPECT_EQ(result.out, banner + c.out) << c.name;
     EXPECT_EQ(result.exitStatus, c.status) << c.name;
-  }
-}
-
-// Finite data whose prepared numbers overflow (the divided differences of knots too close,
-// the combinations of values too large): the coldstart ends at that function, after the
-// ordinary function 1 was prepared.
-TEST(ColdstartProcess, PreparedDataThatOverflowEndTheColdstart) {
-  const FunctionData ordinary{1, {0, 1, 2}, {}, {0, 1, 4}};
-  const std::vector<double> apart{0, 1e-70, 2e-70, 3e-70}, unit{0, 1, 2, 3};
-  const struct {
-    const char* name;
-    std::vector<std::vector<int>> kindLines;
-    FunctionData data;
-  } cases[] = {
-      {"PCSX knots 1e-300 apart", {{1, 7}}, {7, {0, 1e-300, 2e-300}, {}, {0, 1, 0}}},
-      {"PCHX values up to 1.7e308", {{1}, {}, {7}}, {7, unit, {}, {0, 1e308, 1.5e308, 1.7e308}}},
-      {"PCSXYG knots 1e-70 apart, values 1e100",
-       {{1}, {7}},
-       {7, apart, apart, {0, 0, 0, 0, 0, 1e100, 2e100, 0, 0, 2e100, 1e100, 0, 0, 0, 0, 0}}},
-      {"PCHXYG values up to 1.6e308",
-       {{1}, {}, {}, {7}},
-       {7, unit, unit,
-        gridValues(unit, unit, [](double x, double y) { return 1e307 * (x + 1) * (y + 1); })}},
-  };
-  for (const auto& c : cases) {
-    TempDir dir;
-    dir.write("d.gms", dataFileText({ordinary, c.data}));
-    dir.write("$vornfun.par", parameterFileText("d.gms", c.kindLines));
-    const ProcessResult result = runProbe(dir.str());
-    EXPECT_EQ(result.out, banner +
-                              "[VORN] Function 7 cannot be prepared: its data overflow double "
-                              "precision (values too large or knots too close).\r\n")
-        << c.name;
-    EXPECT_EQ(result.exitStatus, 1) << c.name;
   }
 }
 

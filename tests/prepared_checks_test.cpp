@@ -1,6 +1,7 @@
-// The check after every preparation covers every prepared number that an evaluation reads:
-// an infinity or NaN put into any one of them is refused with the function's fatal line,
-// while the infinities that the prepared records hold by design are not.
+// The check after every preparation: finite data that prepare to numbers that overflow end
+// the coldstart with the function's fatal line (through the built library, in a child
+// process); and the check covers every prepared number that an evaluation reads, while
+// the infinities that the prepared records hold by design pass.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,10 +14,48 @@
 #include "store/coldstart.h"
 #include "store/prepared_checks.h"
 #include "tests/reference/reference_data.h"
+#include "tests/support/datasets.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorn::test {
 namespace {
+
+const std::string refusal = " cannot be prepared: its data overflow double precision (values "
+                            "too large or knots too close).";
+
+// Finite data whose prepared numbers overflow (the divided differences of knots too close,
+// the combinations of values too large): the coldstart ends at that function, after the
+// ordinary function 1 was prepared.
+TEST(PreparedChecks, DataThatOverflowEndTheColdstart) {
+  const FunctionData ordinary{1, {0, 1, 2}, {}, {0, 1, 4}};
+  const std::vector<double> apart{0, 1e-70, 2e-70, 3e-70}, unit{0, 1, 2, 3};
+  const struct {
+    const char* name;
+    std::vector<std::vector<int>> kindLines;
+    FunctionData data;
+  } cases[] = {
+      {"PCSX knots 1e-300 apart", {{1, 7}}, {7, {0, 1e-300, 2e-300}, {}, {0, 1, 0}}},
+      {"PCHX values up to 1.7e308", {{1}, {}, {7}}, {7, unit, {}, {0, 1e308, 1.5e308, 1.7e308}}},
+      {"PCSXYG knots 1e-70 apart, values 1e100",
+       {{1}, {7}},
+       {7, apart, apart, {0, 0, 0, 0, 0, 1e100, 2e100, 0, 0, 2e100, 1e100, 0, 0, 0, 0, 0}}},
+      {"PCHXYG values up to 1.6e308",
+       {{1}, {}, {}, {7}},
+       {7, unit, unit,
+        gridValues(unit, unit, [](double x, double y) { return 1e307 * (x + 1) * (y + 1); })}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("d.gms", dataFileText({ordinary, c.data}));
+    dir.write("$vornfun.par", parameterFileText("d.gms", c.kindLines));
+    const ProcessResult result = runProbe(dir.str());
+    EXPECT_EQ(result.out, "[VORN] Coldstarting Vorn Extrinsic Functions Package...\r\n"
+                          "[VORN] Function 7" + refusal + "\r\n")
+        << c.name;
+    EXPECT_EQ(result.exitStatus, 1) << c.name;
+  }
+}
 
 // Every method on small uneven data, prepared in this process by the coldstart.
 std::unique_ptr<FunctionStore> preparedStore() {
@@ -79,8 +118,6 @@ TEST(PreparedChecks, EveryPreparedNumberIsCovered) {
       {"PCSXYS gathered node", 5, &s.shepardNodes[5]->node[39].a[2]},
       {"PCSXYS gathered radius", 5, &s.shepardNodes[5]->node[0].r},
   };
-  const std::string refusal = " cannot be prepared: its data overflow double precision (values "
-                              "too large or knots too close).";
   for (const auto& c : cases) {
     const double kept = *c.number;
     for (const double bad : {std::numeric_limits<double>::quiet_NaN(), -HUGE_VAL}) {
