@@ -17,17 +17,17 @@ struct Ratio {
 
 // Derivative level 2 over the data range throughout.
 constexpr Ratio ratios[] = {
-    {"PCSX/1024/mode2/in", "floor1d/1024", "<=", 1.5},
+    {"PCSX/1024/mode2/in", "floor1d/1024", "<=", 1.25},
     {"PCSX/1024/mode2/in", "gsl_cspline/1024", "<=", 0.5},
     {"PCSX/1024/mode2/in", "gsl_steffen/1024", "<=", 0.5},
     {"PCSX/1024/mode2/in", "boost_pchip/1024", "<=", 0.5},
-    {"PCHX/1024/mode2/in", "floor1d/1024", "<=", 1.5},
+    {"PCHX/1024/mode2/in", "floor1d/1024", "<=", 1.25},
     {"PCHX/1024/mode2/in", "gsl_cspline/1024", "<=", 0.5},
     {"PCHX/1024/mode2/in", "gsl_steffen/1024", "<=", 0.5},
     {"PCHX/1024/mode2/in", "boost_pchip/1024", "<=", 0.5},
-    {"PCSXYG/32x32/mode2/in", "floor2d/32x32", "<=", 1.5},
+    {"PCSXYG/32x32/mode2/in", "floor2d/32x32", "<=", 1.3},
     {"PCSXYG/32x32/mode2/in", "gsl_bicubic/32x32", "<=", 0.2},
-    {"PCHXYG/32x32/mode2/in", "floor2d/32x32", "<=", 1.5},
+    {"PCHXYG/32x32/mode2/in", "floor2d/32x32", "<=", 1.3},
     {"PCHXYG/32x32/mode2/in", "gsl_bicubic/32x32", "<=", 0.2},
     {"PCSXYS/1024/mode2/in", nullptr, "<=", 1000},
     {"reference/PCSX/1024/mode2/in", "PCSX/1024/mode2/in", ">=", 0},

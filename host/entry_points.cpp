@@ -1,9 +1,10 @@
 // The five interpolation exports. They share one protocol: check the call, report misuse
-// through the host's error callback, evaluate the function's method, copy the results
-// out as the derivative level asks.
+// through the host's error callback, evaluate the function's method, refuse a result that
+// is not finite the same way, copy the results out as the derivative level asks.
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/messages.h"
 #include "host/exports.h"
@@ -102,21 +103,36 @@ const vorn::FunctionStore& loadedStore = vorn::libraryStore();
   return (message << ") does not exist").send(callback, 1, context);
 }
 
-// The coordinate that lies beyond 1e12 in magnitude, as the refusal names it (": |x| >
-// 1e12" or ": |y| > 1e12"), or null when both are in range; x is tested first.
-inline const char* rangeViolation(const ExportDef& def, double x, double y) {
+// What is wrong with the coordinates, as the refusal names it (": |x| > 1e12",
+// ": x is NaN", ": |y| > 1e12" or ": y is NaN"), or null when both are in range; x is
+// tested first.
+const char* coordinateFault(const ExportDef& def, double x, double y) {
   if (std::fabs(x) > 1e12) return ": |x| > 1e12";
+  if (std::isnan(x)) return ": x is NaN";
   if (def.dims == 2 && std::fabs(y) > 1e12) return ": |y| > 1e12";
+  if (def.dims == 2 && std::isnan(y)) return ": y is NaN";
   return nullptr;
 }
 
-[[gnu::cold]] std::int32_t refuseRange(const ExportDef& def, const char* what,
-                                       VornErrorCallback callback, void* context) {
-  return (Message() << def.name << what).send(callback, 4, context);
+// Both coordinates within 1e12 in magnitude: a NaN fails too.
+inline bool coordinatesInRange(const ExportDef& def, double x, double y) {
+  const bool xIn = std::fabs(x) <= 1e12;
+  return def.dims == 1 ? xIn : xIn && std::fabs(y) <= 1e12;
+}
+
+[[gnu::cold]] std::int32_t refuseCoordinate(const ExportDef& def, const char* fault,
+                                            VornErrorCallback callback, void* context) {
+  return (Message() << def.name << fault).send(callback, 4, context);
+}
+
+[[gnu::cold]] std::int32_t refuseResult(const ExportDef& def, int n, VornErrorCallback callback,
+                                        void* context) {
+  return (Message() << def.name << "(:," << n << ") result is not finite")
+      .send(callback, 4, context);
 }
 
 // Function n is not prepared by the export's method: the checks of existence, dimension
-// and coordinate range, in this order, come before the refusal of the method.
+// and coordinates (range, then NaN), in this order, come before the refusal of the method.
 [[gnu::cold]] std::int32_t refuseFunction(const ExportDef& def, const vorn::FunctionStore& store,
                                           int n, double x, double y, VornErrorCallback callback,
                                           void* context) {
@@ -126,8 +142,8 @@ inline const char* rangeViolation(const ExportDef& def, double x, double y) {
     return (Message() << def.name << "(:," << n
                       << (def.dims == 1 ? ") is one-dimensional" : ") is two-dimensional"))
         .send(callback, 1, context);
-  if (const char* what = rangeViolation(def, x, y))
-    return refuseRange(def, what, callback, context);
+  if (const char* fault = coordinateFault(def, x, y))
+    return refuseCoordinate(def, fault, callback, context);
   Message message;
   message << def.name << "(:," << n;
   if (store.prepared[n] == Method::none)
@@ -135,6 +151,23 @@ inline const char* rangeViolation(const ExportDef& def, double x, double y) {
   else
     message << ") is prepared as " << vorn::methodDef(store.prepared[n]).name;
   return message.send(callback, 1, context);
+}
+
+// Whether v is finite: |v| <= the largest double fails for infinities and NaN.
+inline bool finite(double v) { return std::fabs(v) <= std::numeric_limits<double>::max(); }
+
+// Whether the entries of the result that the derivative level writes are all finite. One
+// test per entry, each waiting for its own entry only.
+inline bool writtenEntriesFinite(const ExportDef& def, const vorn::EvalResult& r,
+                                 std::int32_t mode) {
+  if (!finite(r.value)) return false;
+  if (mode <= 0) return true;
+  if (!finite(r.grad[0])) return false;
+  if (def.dims == 2 && !finite(r.grad[1])) return false;
+  if (mode <= 1) return true;
+  if (!finite(r.hess[0])) return false;
+  if (def.dims == 1) return true;
+  return finite(r.hess[1]) && finite(r.hess[2]) && finite(r.hess[3]);
 }
 
 // One export, compiled per export so that its dimension and its method's evaluation are
@@ -164,8 +197,8 @@ std::int32_t evaluate(std::int32_t mode, std::int32_t nargs, const double* args,
   const double y = def.dims == 2 ? args[1] : 0.0;
   if (!(n >= 1 && n <= vorn::maxFunctions && store.prepared[n] == def.method))
     return refuseFunction(def, store, n, x, y, callback, context);
-  if (const char* what = rangeViolation(def, x, y))
-    return refuseRange(def, what, callback, context);
+  if (!coordinatesInRange(def, x, y))
+    return refuseCoordinate(def, coordinateFault(def, x, y), callback, context);
 
   vorn::EvalResult result;
   try {
@@ -175,6 +208,8 @@ std::int32_t evaluate(std::int32_t mode, std::int32_t nargs, const double* args,
   } catch (...) {
     vorn::endProcess("[VORN] Internal error during evaluation.");
   }
+
+  if (!writtenEntriesFinite(def, result, mode)) return refuseResult(def, n, callback, context);
 
   *fval = result.value;
   if (def.dims == 1) {

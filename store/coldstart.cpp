@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "store/input_files.h"
 #include "store/methods.h"
+#include "store/prepared_checks.h"
 
 namespace vorn {
 namespace {
@@ -41,6 +42,7 @@ int availableProcessors() {
 // The preparation of one function, the step that every function with a method takes.
 void prepareOne(FunctionStore& store, int n, Method method) {
   methodDef(method).prepare(store, n);
+  checkPreparedFinite(store, n);
   store.prepared[n] = method;
 }
 

@@ -1,7 +1,8 @@
 // Method PCHX: the monotone piecewise cubic Hermite interpolant in one dimension.
 // Preparation: coefA[n] holds the derivative of the interpolant at X knot i in entry i
 // (count 0), pieces[n] the cubic of every piece with an index of the knots. Evaluation:
-// the piece of the argument, the end pieces continued outside.
+// the piece of the argument, the end pieces continued outside (inline, in
+// store/method_evaluations.h).
 #include <memory>
 
 #include "core/messages.h"
@@ -36,16 +37,6 @@ void preparePCHX(FunctionStore& store, int n) {
   hermitePieces(store.xKnots[n]->values, store.fValues[n]->values, derivatives->values, nx,
                 *store.pieces[n]);
   store.coefA[n] = std::move(derivatives);
-}
-
-void evalPCHX(const FunctionStore& store, int n, double x, double, EvalResult& out) {
-  // PCHEVAL on the prepared pieces.
-  const CubicPieces& pieces = *store.pieces[n];
-  const int k = pieceOf<NanPiece::first>(pieces.index, x);
-  evalCubicPiece(pieces, k, x, out.value, out.grad[0], out.hess[0]);
-  // On an interior knot the second derivative jumps; take the mean of both sides.
-  if (k > 1 && x == pieces.piece[k].x0)
-    out.hess[0] = (out.hess[0] + cubicPieceCurvature(pieces, k - 1, x)) / 2;
 }
 
 }  // namespace vorn

@@ -1,6 +1,6 @@
 // Method PCHXYG, the monotone bicubic Hermite interpolant on a grid: preparation at the
 // coldstart (FX, FY and FXY in coefA, coefB and coefC, the bicubic of every cell in
-// cells) and evaluation per call (on the cells).
+// cells) and evaluation per call (on the cells, inline in store/method_evaluations.h).
 #include <memory>
 
 #include "core/messages.h"
@@ -60,10 +60,6 @@ void preparePCHXYG(FunctionStore& store, int n) {
   store.cells[n] = std::make_unique<BicubicCells>();
   hermiteCells(U, V, viewOf(grids->A), nx, ny, viewOf(grids->C), viewOf(grids->D),
                viewOf(grids->B), *store.cells[n]);
-}
-
-void evalPCHXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out) {
-  evalHermiteCells(*store.cells[n], x, y, out.value, out.grad, out.hess);
 }
 
 }  // namespace vorn

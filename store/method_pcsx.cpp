@@ -1,6 +1,7 @@
 // Method PCSX: the cubic spline in one dimension, with parabolic ends. The preparation
 // stores the spline's second derivatives at the knots in coefA, and the cubic of every
-// piece with an index of the knots in pieces; the evaluation reads the pieces in place.
+// piece with an index of the knots in pieces; the evaluation (store/method_evaluations.h)
+// reads the pieces in place.
 #include <memory>
 
 #include "core/messages.h"
@@ -30,15 +31,6 @@ void preparePCSX(FunctionStore& store, int n) {
   store.pieces[n] = std::make_unique<CubicPieces>();
   splinePieces(store.xKnots[n]->values, store.fValues[n]->values, store.coefA[n]->values, nx,
                *store.pieces[n]);
-}
-
-void evalPCSX(const FunctionStore& store, int n, double x, double, EvalResult& out) {
-  // SplineEval on the prepared pieces: the interval of SplineLocate's bisection, and for
-  // the last knot the last piece about its right end (piece nx).
-  const CubicPieces& pieces = *store.pieces[n];
-  const int nx = pieces.index.n;
-  const int k = pieceOf<NanPiece::last>(pieces.index, x) + (x == pieces.piece[nx].x0);
-  evalCubicPiece(pieces, k, x, out.value, out.grad[0], out.hess[0]);
 }
 
 }  // namespace vorn

@@ -1,7 +1,8 @@
 // Method PCSXYG: the cubic spline on a rectangular grid, with parabolic ends along both
 // axes. The preparation stores, in grid order in coefA, the second derivatives along Y of
 // the spline through each row of values (one row per X knot), and the corner data of
-// every cell of the grid in cells; the evaluation reads the cells in place.
+// every cell of the grid in cells; the evaluation (store/method_evaluations.h) reads the
+// cells in place.
 #include <memory>
 
 #include "core/messages.h"
@@ -49,18 +50,6 @@ void preparePCSXYG(FunctionStore& store, int n) {
   store.splineCells[n] = std::make_unique<SplineCells>();
   splineGridCells(store.xKnots[n]->values, store.yKnots[n]->values, f, a, nx, ny,
                   *store.splineCells[n]);
-}
-
-void evalPCSXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out) {
-  // SplineGridEval on the prepared cells: the intervals of SplineLocate's bisections, and
-  // on the last knot lines the cells taken from their far edges (index nx or ny).
-  const SplineCells& cells = *store.splineCells[n];
-  const int nx = cells.xIndex.n;
-  const int ny = cells.yIndex.n;
-  // The last knot is the anchor of piece nx (ny), taken from the far end.
-  const int i = pieceOf<NanPiece::last>(cells.xIndex, x) + (x == cells.x[nx].origin);
-  const int j = pieceOf<NanPiece::last>(cells.yIndex, y) + (y == cells.y[ny].origin);
-  evalSplineCell(cells, i, j, x, y, out.value, out.grad, out.hess);
 }
 
 }  // namespace vorn

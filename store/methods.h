@@ -41,16 +41,16 @@ constexpr int catalogueIndex(Method method) { return static_cast<int>(method); }
 // The definition of a method (not Method::none).
 const MethodDef& methodDef(Method method);
 
-// The preparations and evaluations, one pair per method file.
+// The preparations, one per method file, and the evaluation of PCSXYS; the evaluations of
+// the other methods are inline, in store/method_evaluations.h.
 void preparePCSX(FunctionStore& store, int n);
-void evalPCSX(const FunctionStore& store, int n, double x, double y, EvalResult& out);
 void preparePCSXYS(FunctionStore& store, int n);
 void evalPCSXYS(const FunctionStore& store, int n, double x, double y, EvalResult& out);
 void preparePCSXYG(FunctionStore& store, int n);
-void evalPCSXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out);
 void preparePCHX(FunctionStore& store, int n);
-void evalPCHX(const FunctionStore& store, int n, double x, double y, EvalResult& out);
 void preparePCHXYG(FunctionStore& store, int n);
-void evalPCHXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out);
 
 }  // namespace vorn
+
+// The inline evaluations, after the types they use.
+#include "store/method_evaluations.h"

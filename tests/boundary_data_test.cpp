@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "tests/support/boundary.h"
@@ -61,6 +62,7 @@ class BoundaryData : public ::testing::Test {
 TempDir* BoundaryData::dir_ = nullptr;
 
 constexpr double sentinel = -777.0;
+const double nan = std::numeric_limits<double>::quiet_NaN();
 
 struct Call {
   int funcIndex;  // 1 PCSX, 2 PCSXYS, 3 PCSXYG, 4 PCHX, 5 PCHXYG
@@ -130,6 +132,15 @@ TEST_F(BoundaryData, CoordinateRange) {
       {2, scattered, 2e12, 2e12, "PCSXYS: |x| > 1e12"},
       {2, scattered, 1, HUGE_VAL, "PCSXYS: |y| > 1e12"},
       {1, splineCurve, -HUGE_VAL, 0, "PCSX: |x| > 1e12"},
+      // A NaN is refused in the same manner, x before y.
+      {1, splineCurve, nan, 0, "PCSX: x is NaN"},
+      {4, hermiteCurve, -nan, 0, "PCHX: x is NaN"},
+      {3, splineGrid, 0.5, nan, "PCSXYG: y is NaN"},
+      {5, hermiteGrid, nan, nan, "PCHXYG: x is NaN"},
+      {2, scattered, nan, 1, "PCSXYS: x is NaN"},
+      {2, scattered, 1, nan, "PCSXYS: y is NaN"},
+      {3, splineGrid, 2e12, nan, "PCSXYG: |x| > 1e12"},
+      {5, hermiteGrid, nan, 2e12, "PCHXYG: x is NaN"},
   };
   for (const Case& c : cases) {
     Call call(c.funcIndex, c.x, c.y, c.ifun);
@@ -142,6 +153,8 @@ TEST_F(BoundaryData, CoordinateRange) {
       EXPECT_EQ(call.code(), 4);
       EXPECT_EQ(call.message(), c.message);
       EXPECT_EQ(call.fval, sentinel);
+      EXPECT_EQ(call.grad[0], sentinel);
+      EXPECT_EQ(call.hess[0], sentinel);
     }
   }
 }
@@ -164,6 +177,10 @@ TEST_F(BoundaryData, ChecksComeInTheirOrderWhenSeveralFail) {
       {5, scattered, 0.5, -2e12, 4, "PCHXYG: |y| > 1e12"},
       {2, splineGrid, 0.5, 2e12, 4, "PCSXYS: |y| > 1e12"},
       {5, scattered, 0.5, 1e12, 1, "PCHXYG(:,5) is prepared as PCSXYS"},
+      {1, 7, nan, 0, 1, "PCSX(:,7) does not exist"},
+      {1, splineGrid, nan, 0, 1, "PCSX(:,3) is one-dimensional"},
+      {4, splineCurve, nan, 0, 4, "PCHX: x is NaN"},
+      {3, hermiteGrid, 0.5, nan, 4, "PCSXYG: y is NaN"},
   };
   for (const Case& c : cases) {
     Call call(c.funcIndex, c.x, c.y, c.ifun);
@@ -229,6 +246,81 @@ TEST_F(BoundaryData, EveryMethodEvaluatesItsFunction) {
   EXPECT_NEAR(pcsxys.grad[0], -1, 1e-8);
   EXPECT_NEAR(pcsxys.grad[1], 0.5, 1e-8);
   EXPECT_EQ(pcsxys.hess[1], pcsxys.hess[3]);
+}
+
+// Legal data whose evaluation overflows from finite coordinates: values near 1e300 at a
+// point 1e12 away, and scattered nodes 1e-45 apart, whose weights' derivatives overflow
+// while the values stay finite.
+class BoundaryOverflow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::vector<double> k{0, 1, 2, 3};
+    FunctionData tiny{5, {}, {}, {}};
+    for (int i = 0; i < 16; ++i) {
+      tiny.x.push_back(std::fmod(i * 0.618034, 1.0) * 4e-45);
+      tiny.y.push_back(std::fmod(i * 0.414214 + 0.1, 1.0) * 3e-45);
+      tiny.f.push_back(std::sin(i));
+    }
+    dir_ = new TempDir;
+    dir_->write("data.gms",
+                dataFileText({{1, k, {}, {0, 1e300, -1e300, 0}},
+                              {2, k, {}, {0, 1e300, 3e300, 4e300}},
+                              {3, k, k, gridValues(k, k, [](double x, double y) {
+                                 return 1e300 * std::fmod(x * y, 3.0);
+                               })},
+                              {4, k, k, gridValues(k, k, [](double x, double y) {
+                                 return 1e300 * (x * x + y * y * y);
+                               })},
+                              tiny}));
+    dir_->write("$vornfun.par", parameterFileText("data.gms", {{1, 5}, {3}, {2}, {4}, {}}));
+    void* instance = createInstanceIn(dir_->str());
+    ASSERT_NE(instance, nullptr);
+    library().xfree(&instance);
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static TempDir* dir_;
+};
+TempDir* BoundaryOverflow::dir_ = nullptr;
+
+TEST_F(BoundaryOverflow, ResultsThatAreNotFiniteAreRefused) {
+  // Every entry that the derivative level writes must be finite; the others do not count.
+  struct Case {
+    int funcIndex;
+    double ifun, x, y;
+    int mode;
+    const char* message;  // "" when evaluated
+  } cases[] = {
+      {1, 1, 1e12, 0, 2, "PCSX(:,1) result is not finite"},
+      {1, 1, -1e12, 0, 0, "PCSX(:,1) result is not finite"},
+      {1, 1, 1.5, 0, 2, ""},
+      {4, 2, 1e12, 0, 2, "PCHX(:,2) result is not finite"},
+      {3, 3, 1e12, 0, 2, "PCSXYG(:,3) result is not finite"},
+      {3, 3, 1.5, 1.5, 2, ""},
+      {5, 4, 0, -1e12, 1, "PCHXYG(:,4) result is not finite"},
+      {5, 4, 1.5, 1.5, 2, ""},
+      {2, 5, 1.7e-45, 1.3e-45, 2, "PCSXYS(:,5) result is not finite"},
+      {2, 5, 1.7e-45, 1.3e-45, 1, "PCSXYS(:,5) result is not finite"},
+      {2, 5, 1.7e-45, 1.3e-45, 0, ""},
+  };
+  for (const Case& c : cases) {
+    Call call(c.funcIndex, c.x, c.y, c.ifun, c.mode);
+    if (*c.message == '\0') {
+      EXPECT_EQ(call.result, 0) << call.message();
+      EXPECT_TRUE(std::isfinite(call.fval));
+      continue;
+    }
+    EXPECT_EQ(call.result, call.recorder.answer) << c.message;
+    ASSERT_EQ(call.recorder.calls.size(), 1u) << c.message;
+    EXPECT_EQ(call.code(), 4) << c.message;
+    EXPECT_EQ(call.message(), c.message);
+    EXPECT_EQ(call.fval, sentinel) << c.message;
+    EXPECT_EQ(call.grad[0], sentinel) << c.message;
+    EXPECT_EQ(call.grad[1], sentinel) << c.message;
+    for (double h : call.hess) EXPECT_EQ(h, sentinel) << c.message;
+  }
 }
 
 TEST(BoundaryLifecycle, XfreeOfNullDoesNothing) {

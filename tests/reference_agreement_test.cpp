@@ -88,9 +88,16 @@ void expectAgreementWithin(const FunctionStore& s, const StandardFunction& f,
   for (const Point& p : points) {
     EvalResult expected, actual;
     ASSERT_EQ(reference::evaluate(f.method, s, f.number, p.x, p.y, expected), 0);
-    ASSERT_EQ(reference::callExport(library(), f.method, f.number, p.x, p.y, 2, actual), 0);
+    const std::int32_t status =
+        reference::callExport(library(), f.method, f.number, p.x, p.y, 2, actual);
     const std::string where = std::string(methodDef(f.method).name) + " " + f.size + " at (" +
                               std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    // The export refuses a NaN coordinate (the refusal's text is tested at the boundary).
+    if (std::isnan(p.x) || std::isnan(p.y)) {
+      EXPECT_EQ(status, -1) << where;
+      continue;
+    }
+    ASSERT_EQ(status, 0) << where;
     const double v = relative * M;
     ::testing::AssertionResult ok = close("value", actual.value, expected.value, v);
     if (ok) ok = close("d/dx", actual.grad[0], expected.grad[0], v / hx);

@@ -1,0 +1,95 @@
+#include "store/prepared_checks.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "core/messages.h"
+
+namespace vorn {
+namespace {
+
+// Whether every number of a prepared record is finite. Each record lists its fields here;
+// the size checks make a new field of a record fail the build until it is listed.
+bool allFinite(double value) { return std::isfinite(value); }
+bool allFinite(const CubicPieces::Piece& piece);
+bool allFinite(const SplineAxisPiece& piece);
+bool allFinite(const SplineCell& cell);
+bool allFinite(const ShepardLayout::Node& node);
+
+// Every element of an array, of numbers or of records, at any depth. The prepared arrays
+// are created value-initialized, so their unused entries are zeros.
+template <class Element, std::size_t size>
+bool allFinite(const Element (&elements)[size]) {
+  bool finite = true;
+  for (const Element& element : elements) finite &= allFinite(element);
+  return finite;
+}
+
+bool allFinite(const CubicPieces::Piece& piece) {
+  static_assert(sizeof piece == 6 * sizeof(double), "list the new field of the piece here");
+  return allFinite(piece.x0) && allFinite(piece.rh) && allFinite(piece.c);
+}
+
+bool allFinite(const SplineAxisPiece& piece) {
+  static_assert(sizeof piece == 4 * sizeof(double), "list the new field of the piece here");
+  return allFinite(piece.origin) && allFinite(piece.scale) && allFinite(piece.q) &&
+         allFinite(piece.r);
+}
+
+bool allFinite(const SplineCell& cell) {
+  static_assert(sizeof cell == 16 * sizeof(double), "list the new field of the cell here");
+  return allFinite(cell.Q);
+}
+
+bool allFinite(const ShepardLayout::Node& node) {
+  static_assert(sizeof node == 15 * sizeof(double), "list the new field of the node here");
+  // farSq is infinite by design for a radius whose square underflows: such a node is
+  // tested by its distance instead.
+  return allFinite(node.x) && allFinite(node.y) && allFinite(node.r) && allFinite(node.f) &&
+         allFinite(node.a);
+}
+
+// The piece indexes (PieceIndex) are left out: their knots are the function's own, padded
+// with infinities on purpose, and their bucket scale finds the right piece even when it
+// overflows.
+
+bool allFinite(const TvalueList& list) { return allFinite(list.values); }
+
+bool allFinite(const CubicPieces& pieces) { return allFinite(pieces.piece); }
+
+bool allFinite(const SplineCells& cells) {
+  return allFinite(cells.x) && allFinite(cells.y) && allFinite(cells.cell);
+}
+
+bool allFinite(const BicubicCells& cells) {
+  return allFinite(cells.x0) && allFinite(cells.y0) && allFinite(cells.rhx) &&
+         allFinite(cells.rhy) && allFinite(cells.C);
+}
+
+bool allFinite(const TshepardRec& rec) {
+  return allFinite(rec.XMIN) && allFinite(rec.YMIN) && allFinite(rec.DX) && allFinite(rec.DY) &&
+         allFinite(rec.RMAX) && allFinite(rec.RW) && allFinite(rec.A);
+}
+
+bool allFinite(const ShepardLayout& layout) { return allFinite(layout.node); }
+
+// A record that is absent holds nothing to check.
+template <class Record>
+bool allFinite(const std::unique_ptr<Record>& record) {
+  return !record || allFinite(*record);
+}
+
+}  // namespace
+
+void checkPreparedFinite(const FunctionStore& store, int n) {
+  const bool finite = allFinite(store.coefA[n]) && allFinite(store.coefB[n]) &&
+                      allFinite(store.coefC[n]) && allFinite(store.shepard[n]) &&
+                      allFinite(store.pieces[n]) && allFinite(store.cells[n]) &&
+                      allFinite(store.splineCells[n]) && allFinite(store.shepardNodes[n]);
+  if (!finite)
+    fatal("[VORN] Function " + formatInt(n) +
+          " cannot be prepared: its data overflow double precision (values too large or knots "
+          "too close).");
+}
+
+}  // namespace vorn

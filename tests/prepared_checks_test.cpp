@@ -1,0 +1,139 @@
+// The check after every preparation: finite data that prepare to numbers that overflow end
+// the coldstart with the function's fatal line (through the built library, in a child
+// process); and the check covers every prepared number that an evaluation reads, while
+// the infinities that the prepared records hold by design pass.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "core/messages.h"
+#include "store/coldstart.h"
+#include "store/prepared_checks.h"
+#include "tests/reference/reference_data.h"
+#include "tests/support/datasets.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace vorn::test {
+namespace {
+
+const std::string refusal = " cannot be prepared: its data overflow double precision (values "
+                            "too large or knots too close).";
+
+// Finite data whose prepared numbers overflow (the divided differences of knots too close,
+// the combinations of values too large): the coldstart ends at that function, after the
+// ordinary function 1 was prepared.
+TEST(PreparedChecks, DataThatOverflowEndTheColdstart) {
+  const FunctionData ordinary{1, {0, 1, 2}, {}, {0, 1, 4}};
+  const std::vector<double> apart{0, 1e-70, 2e-70, 3e-70}, unit{0, 1, 2, 3};
+  const struct {
+    const char* name;
+    std::vector<std::vector<int>> kindLines;
+    FunctionData data;
+  } cases[] = {
+      {"PCSX knots 1e-300 apart", {{1, 7}}, {7, {0, 1e-300, 2e-300}, {}, {0, 1, 0}}},
+      {"PCHX values up to 1.7e308", {{1}, {}, {7}}, {7, unit, {}, {0, 1e308, 1.5e308, 1.7e308}}},
+      {"PCSXYG knots 1e-70 apart, values 1e100",
+       {{1}, {7}},
+       {7, apart, apart, {0, 0, 0, 0, 0, 1e100, 2e100, 0, 0, 2e100, 1e100, 0, 0, 0, 0, 0}}},
+      {"PCHXYG values up to 1.6e308",
+       {{1}, {}, {}, {7}},
+       {7, unit, unit,
+        gridValues(unit, unit, [](double x, double y) { return 1e307 * (x + 1) * (y + 1); })}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("d.gms", dataFileText({ordinary, c.data}));
+    dir.write("$vornfun.par", parameterFileText("d.gms", c.kindLines));
+    const ProcessResult result = runProbe(dir.str());
+    EXPECT_EQ(result.out, "[VORN] Coldstarting Vorn Extrinsic Functions Package...\r\n"
+                          "[VORN] Function 7" + refusal + "\r\n")
+        << c.name;
+    EXPECT_EQ(result.exitStatus, 1) << c.name;
+  }
+}
+
+// Every method on small uneven data, prepared in this process by the coldstart.
+std::unique_ptr<FunctionStore> preparedStore() {
+  reference::DataSet set;
+  set.add(reference::randomCurve(1, 20, 1), 1);
+  set.add(reference::monotoneCurve(2, 20, 2), 3);
+  set.add(reference::randomGrid(3, 6, 5, 3), 2);
+  set.add(reference::monotoneGrid(4, 5, 6, 4), 4);
+  set.add(reference::scatteredNodes(5, 40, 5), 1);
+  TempDir dir;
+  set.writeTo(dir);
+  auto store = std::make_unique<FunctionStore>();
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  {
+    const LineCapture quiet;  // the banner
+    coldstart(*store);
+  }
+  std::filesystem::current_path(previous);
+  return store;
+}
+
+// The fatal line of the check for function n, or "" when it passes.
+std::string checkLine(const FunctionStore& store, int n) {
+  try {
+    checkPreparedFinite(store, n);
+  } catch (const FatalError& error) {
+    return error.line();
+  }
+  return "";
+}
+
+TEST(PreparedChecks, EveryPreparedNumberIsCovered) {
+  const std::unique_ptr<FunctionStore> owned = preparedStore();
+  FunctionStore& s = *owned;
+  for (int n = 1; n <= 5; ++n) ASSERT_EQ(checkLine(s, n), "") << n;
+
+  const struct {
+    const char* name;
+    int n;
+    double* number;
+  } cases[] = {
+      {"PCSX second derivative", 1, &s.coefA[1]->values[7]},
+      {"PCSX piece coefficient", 1, &s.pieces[1]->piece[3].c[3]},
+      {"PCSX last piece origin", 1, &s.pieces[1]->piece[20].x0},
+      {"PCHX derivative", 2, &s.coefA[2]->values[20]},
+      {"PCHX piece width", 2, &s.pieces[2]->piece[5].rh},
+      {"PCSXYG row second derivative", 3, &s.coefA[3]->values[30]},
+      {"PCSXYG cell datum", 3, &s.splineCells[3]->cell[BicubicCells::index(2, 3)].Q[3][3]},
+      {"PCSXYG axis piece", 3, &s.splineCells[3]->y[5].q},
+      {"PCHXYG FX", 4, &s.coefA[4]->values[1]},
+      {"PCHXYG FY", 4, &s.coefB[4]->values[12]},
+      {"PCHXYG FXY", 4, &s.coefC[4]->values[30]},
+      {"PCHXYG cell coefficient", 4, &s.cells[4]->C[BicubicCells::index(4, 5)][3][3]},
+      {"PCHXYG reciprocal width", 4, &s.cells[4]->rhy[2]},
+      {"PCSXYS cubic coefficient", 5, &s.shepard[5]->A[9][40]},
+      {"PCSXYS radius", 5, &s.shepard[5]->RW[3]},
+      {"PCSXYS cell width", 5, &s.shepard[5]->DX},
+      {"PCSXYS largest radius", 5, &s.shepard[5]->RMAX},
+      {"PCSXYS gathered node", 5, &s.shepardNodes[5]->node[39].a[2]},
+      {"PCSXYS gathered radius", 5, &s.shepardNodes[5]->node[0].r},
+  };
+  for (const auto& c : cases) {
+    const double kept = *c.number;
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), -HUGE_VAL}) {
+      *c.number = bad;
+      EXPECT_EQ(checkLine(s, c.n), "[VORN] Function " + std::to_string(c.n) + refusal)
+          << c.name;
+    }
+    *c.number = kept;
+    EXPECT_EQ(checkLine(s, c.n), "") << c.name;
+  }
+
+  // A gathered node whose squared radius underflows is tested by its distance: its bound
+  // is infinite on purpose.
+  s.shepardNodes[5]->node[7].farSq = HUGE_VAL;
+  EXPECT_EQ(checkLine(s, 5), "");
+}
+
+}  // namespace
+}  // namespace vorn::test
