@@ -59,19 +59,31 @@ void CS2HES(double PX, double PY, int N, const double* X, const double* Y, const
             int& IER);
 
 // The nodes of a prepared interpolant gathered cell by cell for the evaluation: the cells
-// row by row (J, then I), the nodes of each cell in the order of its chain, each node with
-// its coordinates, radius, value and coefficients in one record. CS2HES visits the nodes
-// in this order, so evalShepardLayout adds the same terms in the same order.
+// row by row (J, then I), the nodes of each cell in the order of its chain. CS2HES visits
+// the nodes in this order, so evalShepardLayout adds the same terms in the same order.
+// The coordinates and reach of the nodes lie in arrays of their own, which the search for
+// the nodes within reach of a point reads two at a time; the rest of each node lies in one
+// record.
 struct ShepardLayout {
   struct Node {
-    double x, y;
-    double r;      // RW(K)
-    double farSq;  // a squared distance at and above which the node is out of reach
-    double f;      // F(K)
+    double r;     // RW(K)
+    double invR;  // 1 / RW(K), as CS2HES computes it
+    double f;     // F(K)
     double a[10];  // a[i] = A(i, K), i = 1..9
   };
-  // The nodes of cell (I, J) are node[first[c]] .. node[first[c + 1] - 1], c = cell(I, J).
-  int first[shepardMaxCells * shepardMaxCells + 1];
+  // The nodes of one cell, node[first] .. node[next cell's first - 1], and the box that
+  // holds them. A point whose squared distance from the box is at least farSq, the largest
+  // farSq of its nodes, is out of their reach; an empty cell has farSq 0.
+  struct Cell {
+    int first;
+    double xlo, xhi, ylo, yhi;
+    double farSq;
+  };
+  // The cells, c = cell(I, J), and one more whose `first` ends the last cell.
+  Cell cells[shepardMaxCells * shepardMaxCells + 1];
+  double x[shepardMaxNodes], y[shepardMaxNodes];  // X(K), Y(K)
+  // A squared distance at and above which the node is out of reach.
+  double farSq[shepardMaxNodes];
   Node node[shepardMaxNodes];
 
   static int cell(int NR, int I, int J) { return (J - 1) * NR + (I - 1); }
@@ -82,9 +94,10 @@ void shepardLayout(const double* X, const double* Y, const double* F, int NR,
                    const ShepardCellGrid& LCELL, const int* LNEXT, const double* RW,
                    const ShepardCoefficients& A, ShepardLayout& layout);
 
-// CS2HES on the gathered nodes: the same results and codes for every point, bit for bit;
-// a node whose squared distance rules it out costs no square root. The parameters are
-// those of the set-up that the layout was gathered from.
+// CS2HES on the gathered nodes: the same results and codes for every point, bit for bit.
+// Cells out of reach are skipped, a node whose squared distance rules it out costs no
+// square root, and the nodes within reach are computed two at a time with the operations
+// of CS2HES. The parameters are those of the set-up that the layout was gathered from.
 void evalShepardLayout(double PX, double PY, int NR, double XMIN, double YMIN, double DX,
                        double DY, double RMAX, const ShepardLayout& layout, double& C,
                        double& CX, double& CY, double& CXX, double& CXY, double& CYY,
