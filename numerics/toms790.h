@@ -75,9 +75,9 @@ struct ShepardLayout {
   // holds them. A point whose squared distance from the box is at least farSq, the largest
   // farSq of its nodes, is out of their reach; an empty cell has farSq 0.
   struct Cell {
-    int first;
-    double xlo, xhi, ylo, yhi;
+    double lo[2], hi[2];  // the box: x from lo[0] to hi[0], y from lo[1] to hi[1]
     double farSq;
+    int first;
   };
   // The cells, c = cell(I, J), and one more whose `first` ends the last cell.
   Cell cells[shepardMaxCells * shepardMaxCells + 1];

@@ -1,14 +1,14 @@
 // The evaluation of the cubic Shepard interpolant, CS2HES: the weighted mean of the nodal
 // cubics with its gradient and Hessian, in one pass over the cells near the point; and the
 // same pass over the nodes gathered cell by cell (ShepardLayout).
-#include <emmintrin.h>
-
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
 #include "numerics/toms790.h"
 #include "numerics/toms790_search.h"
+#include "numerics/toms790_terms.h"
 
 namespace vorn {
 namespace {
@@ -40,9 +40,20 @@ struct Results {
 };
 
 // Two doubles side by side in one SSE2 register, with the arithmetic of plain doubles lane
-// by lane: each operation rounds as its scalar form does.
+// by lane: each operation rounds as its scalar form does. See sumShepardNodes.
 struct Pack2 {
   __m128d v;
+
+  static constexpr int width = 2;
+  static Pack2 broadcast(double a) { return {_mm_set1_pd(a)}; }
+  template <class Fn>
+  static Pack2 make(Fn f) {
+    return {_mm_set_pd(f(1), f(0))};
+  }
+  static Pack2 sqrt(Pack2 a) { return {_mm_sqrt_pd(a.v)}; }
+  static int lessMask(Pack2 a, Pack2 b) { return _mm_movemask_pd(_mm_cmplt_pd(a.v, b.v)); }
+  static int zeroMask(Pack2 a) { return _mm_movemask_pd(_mm_cmpeq_pd(a.v, _mm_setzero_pd())); }
+  static void pairLanes(const NodeTerms<Pack2>& t, int reach, PairedTerms*& out);
 };
 inline Pack2 operator+(Pack2 a, Pack2 b) { return {_mm_add_pd(a.v, b.v)}; }
 inline Pack2 operator-(Pack2 a, Pack2 b) { return {_mm_sub_pd(a.v, b.v)}; }
@@ -52,54 +63,17 @@ inline Pack2 operator+(double a, Pack2 b) { return Pack2{_mm_set1_pd(a)} + b; }
 inline Pack2 operator*(double a, Pack2 b) { return Pack2{_mm_set1_pd(a)} * b; }
 inline Pack2 operator/(double a, Pack2 b) { return Pack2{_mm_set1_pd(a)} / b; }
 
-// What one node adds to each of the twelve sums: its weight and the weight's partials,
-// and the weight times its cubic and the partials of that product.
-template <class V>
-struct NodeTerms {
-  V W, WX, WY, WXX, WXY, WYY;
-  V WC, WCX, WCY, WCXX, WCXY, WCYY;
-};
-
-// The terms of one node at distance D from P (0 < D < R), INVR = 1 / R. A holds the node's
-// nine coefficients A(1..9) in A[1..9], FK its value. V is double, or Pack2 for two nodes
-// at once with the same operations in the same order.
-template <class V>
-inline NodeTerms<V> nodeTerms(V DELX, V DELY, V DXSQ, V DYSQ, V D, V INVR, const V* A, V FK) {
-  NodeTerms<V> t;
-  // The weight (1/D - 1/R)^3 and its partials.
-  V T1 = 1.0 / D - INVR;
-  t.W = T1 * T1 * T1;
-  const V D3 = D * D * D;
-  const V T2 = -3.0 * T1 * T1 / D3;
-  t.WX = DELX * T2;
-  t.WY = DELY * T2;
-  T1 = 3.0 * T1 * (2.0 + 3.0 * D * T1) / (D3 * D3);
-  t.WXX = T1 * DXSQ + T2;
-  t.WXY = T1 * DELX * DELY;
-  t.WYY = T1 * DYSQ + T2;
-
-  // The nodal cubic and its partials at P.
-  const V A1 = A[1], A2 = A[2], A3 = A[3], A4 = A[4], A5 = A[5];
-  const V A6 = A[6], A7 = A[7], A8 = A[8], A9 = A[9];
-  const V U1 = A1 * DELX + A2 * DELY + A5;
-  const V U2 = U1 + U1 + A1 * DELX;
-  const V U3 = A4 * DELY + A3 * DELX + A7;
-  const V U4 = U3 + U3 + A4 * DELY;
-  const V CK = (U1 * DELX + A6 * DELY + A8) * DELX + (U3 * DELY + A9) * DELY + FK;
-  const V CKX = U2 * DELX + (A3 * DELY + A6) * DELY + A8;
-  const V CKY = U4 * DELY + (A2 * DELX + A6) * DELX + A9;
-  const V CKXX = 3.0 * A1 * DELX + U2;
-  const V CKXY = 2.0 * (A2 * DELX + A3 * DELY) + A6;
-  const V CKYY = 3.0 * A4 * DELY + U4;
-
-  const V W = t.W, WX = t.WX, WY = t.WY;
-  t.WC = W * CK;
-  t.WCX = WX * CK + W * CKX;
-  t.WCY = WY * CK + W * CKY;
-  t.WCXX = W * CKXX + 2.0 * WX * CKX + CK * t.WXX;
-  t.WCXY = W * CKXY + WX * CKY + WY * CKX + CK * t.WXY;
-  t.WCYY = W * CKYY + 2.0 * WY * CKY + CK * t.WYY;
-  return t;
+void Pack2::pairLanes(const NodeTerms<Pack2>& t, int reach, PairedTerms*& out) {
+  const Pack2* terms[12] = {&t.W,  &t.WX,  &t.WY,  &t.WXX,  &t.WXY,  &t.WYY,
+                            &t.WC, &t.WCX, &t.WCY, &t.WCXX, &t.WCXY, &t.WCYY};
+  if (reach & 1) {
+    for (int j = 0; j < 6; ++j) out->v[j] = _mm_unpacklo_pd(terms[2 * j]->v, terms[2 * j + 1]->v);
+    ++out;
+  }
+  if (reach & 2) {
+    for (int j = 0; j < 6; ++j) out->v[j] = _mm_unpackhi_pd(terms[2 * j]->v, terms[2 * j + 1]->v);
+    ++out;
+  }
 }
 
 inline void accumulate(const NodeTerms<double>& t, Sums& s) {
@@ -180,7 +154,10 @@ void CS2HES(double PX, double PY, int N, const double* X, const double* Y, const
               IER = 0;
               return;
             }
-            accumulate(nodeTerms(DELX, DELY, DXSQ, DYSQ, D, 1.0 / R, AK, F[K]), s);
+            NodeTerms<double> t;
+            weightTerms(DELX, DELY, DXSQ, DYSQ, D, 1.0 / R, t);
+            cubicTerms(DELX, DELY, AK, F[K], t);
+            accumulate(t, s);
           }
           if (LNEXT[K] == K) break;
         }
@@ -202,18 +179,24 @@ double farSquare(double R) {
                                                    : std::numeric_limits<double>::infinity();
 }
 
-// The distance of P from the interval [lo, hi] of one axis, 0 inside it. Rounding is
-// monotone, so no node in the interval has a smaller |DELX| (or |DELY|) than this.
-inline double gap(double p, double lo, double hi) {
-  return p < lo ? lo - p : p > hi ? p - hi : 0.0;
-}
-
-// True when no node of the cell can reach P: the squared gap to the cell's box is at least
-// the cell's farSq. By the same monotony every node's DXSQ + DYSQ is at least the squared
-// gap, and so at least its own farSq.
-inline bool outOfReach(const ShepardLayout::Cell& cell, double PX, double PY) {
-  const double GX = gap(PX, cell.xlo, cell.xhi), GY = gap(PY, cell.ylo, cell.yhi);
-  return GX * GX + GY * GY >= cell.farSq;
+// The cells I1..I2 of the row J whose nodes P may be within reach of, a bit each, bit 0 for
+// I1; a cell is out of reach when its farSq is at most the squared distance of P from its
+// box. That distance is GX^2 + GY^2 with GX = max(lo - PX, 0) + max(PX - hi, 0) along x (at
+// most one of the two is positive, and adding 0 is exact), and GY likewise. Rounding is
+// monotone, so no node in the box has a smaller |DELX| than GX, a smaller |DELY| than GY,
+// or a smaller DXSQ + DYSQ than GX^2 + GY^2: it would fail its own farSq test.
+inline unsigned cellsInReach(const ShepardLayout& layout, int NR, int I1, int I2, int J, __m128d P) {
+  unsigned reach = 0;
+  const ShepardLayout::Cell* cell = &layout.cells[ShepardLayout::cell(NR, I1, J)];
+  for (int I = I1; I <= I2; ++I, ++cell) {
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d G = _mm_add_pd(_mm_max_pd(_mm_sub_pd(_mm_loadu_pd(cell->lo), P), zero),
+                                 _mm_max_pd(_mm_sub_pd(P, _mm_loadu_pd(cell->hi)), zero));
+    const __m128d G2 = _mm_mul_pd(G, G);
+    const __m128d GSQ = _mm_add_sd(G2, _mm_unpackhi_pd(G2, G2));
+    reach |= static_cast<unsigned>(_mm_comilt_sd(GSQ, _mm_load_sd(&cell->farSq))) << (I - I1);
+  }
+  return reach;
 }
 
 // Appends to `list` the nodes first .. end - 1 whose squared distance from P does not rule
@@ -226,10 +209,11 @@ inline int nodesNotRuledOut(const ShepardLayout& layout, int first, int end, __m
     const __m128d DELY = _mm_sub_pd(PY, _mm_loadu_pd(layout.y + k));
     const __m128d DSQ = _mm_add_pd(_mm_mul_pd(DELX, DELX), _mm_mul_pd(DELY, DELY));
     const int keep = _mm_movemask_pd(_mm_cmpnge_pd(DSQ, _mm_loadu_pd(layout.farSq + k)));
-    list[count] = k;
-    count += keep & 1;
-    list[count] = k + 1;
-    count += keep >> 1;
+    // Both written, the count advanced once: the first place gets k unless only k + 1 is
+    // kept, and what lies beyond the count is written over later.
+    list[count] = k + 1 - (keep & 1);
+    list[count + 1] = k + 1;
+    count += (keep & 1) + (keep >> 1);
   }
   if (k < end) {
     const double DELX = _mm_cvtsd_f64(PX) - layout.x[k];
@@ -240,62 +224,12 @@ inline int nodesNotRuledOut(const ShepardLayout& layout, int first, int end, __m
   return count;
 }
 
-inline Pack2 pair(double a, double b) { return {_mm_set_pd(b, a)}; }
-
-// Adds the terms of lane 0 (lane = 0) or lane 1 (lane = 1) to the sums, which are held in
-// pairs: (SW, SWX), (SWY, SWXX), (SWXY, SWYY), (SWC, SWCX), (SWCY, SWCXX), (SWCXY, SWCYY).
-template <int lane>
-inline void accumulateLane(const NodeTerms<Pack2>& t, __m128d (&sums)[6]) {
-  const auto join = [](Pack2 a, Pack2 b) {
-    return lane == 0 ? _mm_unpacklo_pd(a.v, b.v) : _mm_unpackhi_pd(a.v, b.v);
-  };
-  sums[0] = _mm_add_pd(sums[0], join(t.W, t.WX));
-  sums[1] = _mm_add_pd(sums[1], join(t.WY, t.WXX));
-  sums[2] = _mm_add_pd(sums[2], join(t.WXY, t.WYY));
-  sums[3] = _mm_add_pd(sums[3], join(t.WC, t.WCX));
-  sums[4] = _mm_add_pd(sums[4], join(t.WCY, t.WCXX));
-  sums[5] = _mm_add_pd(sums[5], join(t.WCXY, t.WCYY));
+// Whether the processor and the system run AVX2 instructions.
+bool haveAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
 }
-
-Sums unpack(const __m128d (&sums)[6]) {
-  double v[12];
-  for (int i = 0; i < 6; ++i) _mm_storeu_pd(v + 2 * i, sums[i]);
-  return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11]};
-}
-
-// The nodes of `list` (count of them, count >= 1 in layout order), two at a time: the
-// sums of their terms, or false and the node's results in r when P is one of them.
-bool sumNodes(const ShepardLayout& layout, double PX, double PY, const int* list, int count,
-              Sums& s, Results& r) {
-  __m128d sums[6];
-  for (__m128d& sum : sums) sum = _mm_setzero_pd();
-  for (int i = 0; i < count; i += 2) {
-    const int k0 = list[i], k1 = list[i + 1 < count ? i + 1 : i];
-    const ShepardLayout::Node& n0 = layout.node[k0];
-    const ShepardLayout::Node& n1 = layout.node[k1];
-    const Pack2 DELX = Pack2{_mm_set1_pd(PX)} - pair(layout.x[k0], layout.x[k1]);
-    const Pack2 DELY = Pack2{_mm_set1_pd(PY)} - pair(layout.y[k0], layout.y[k1]);
-    const Pack2 DXSQ = DELX * DELX, DYSQ = DELY * DELY;
-    const Pack2 D{_mm_sqrt_pd((DXSQ + DYSQ).v)};
-    const __m128d within = _mm_cmplt_pd(D.v, _mm_set_pd(n1.r, n0.r));
-    // The second lane of a lone last node repeats the first and is not added.
-    const int reach = _mm_movemask_pd(within) & (i + 1 < count ? 3 : 1);
-    const int atNodes = _mm_movemask_pd(_mm_cmpeq_pd(D.v, _mm_setzero_pd())) & reach;
-    if (atNodes != 0) {
-      const ShepardLayout::Node& at = (atNodes & 1) ? n0 : n1;
-      r = atNode(at.a, at.f);
-      return false;
-    }
-    Pack2 A[10];
-    for (int j = 1; j <= 9; ++j) A[j] = pair(n0.a[j], n1.a[j]);
-    const NodeTerms<Pack2> t = nodeTerms(DELX, DELY, DXSQ, DYSQ, D, pair(n0.invR, n1.invR), A,
-                                         pair(n0.f, n1.f));
-    if (reach & 1) accumulateLane<0>(t, sums);
-    if (reach & 2) accumulateLane<1>(t, sums);
-  }
-  s = unpack(sums);
-  return true;
-}
+const bool useAvx2 = haveAvx2();
 
 }  // namespace
 
@@ -306,13 +240,14 @@ void shepardLayout(const double* X, const double* Y, const double* F, int NR,
   for (int J = 1; J <= NR; ++J) {
     for (int I = 1; I <= NR; ++I) {
       ShepardLayout::Cell& cell = layout.cells[ShepardLayout::cell(NR, I, J)];
-      cell = {next, 0.0, 0.0, 0.0, 0.0, 0.0};
+      cell = {{0.0, 0.0}, {0.0, 0.0}, 0.0, next};
       for (int K = LCELL[I][J]; K != 0; K = LNEXT[K] == K ? 0 : LNEXT[K]) {
         const bool firstOfCell = next == cell.first;
-        cell.xlo = firstOfCell ? X[K] : std::min(cell.xlo, X[K]);
-        cell.xhi = firstOfCell ? X[K] : std::max(cell.xhi, X[K]);
-        cell.ylo = firstOfCell ? Y[K] : std::min(cell.ylo, Y[K]);
-        cell.yhi = firstOfCell ? Y[K] : std::max(cell.yhi, Y[K]);
+        const double at[2] = {X[K], Y[K]};
+        for (int axis = 0; axis < 2; ++axis) {
+          cell.lo[axis] = firstOfCell ? at[axis] : std::min(cell.lo[axis], at[axis]);
+          cell.hi[axis] = firstOfCell ? at[axis] : std::max(cell.hi[axis], at[axis]);
+        }
         layout.x[next] = X[K];
         layout.y[next] = Y[K];
         layout.farSq[next] = farSquare(RW[K]);
@@ -326,7 +261,7 @@ void shepardLayout(const double* X, const double* Y, const double* F, int NR,
       }
     }
   }
-  layout.cells[ShepardLayout::cell(NR, NR, NR) + 1] = {next, 0.0, 0.0, 0.0, 0.0, 0.0};
+  layout.cells[ShepardLayout::cell(NR, NR, NR) + 1] = {{0.0, 0.0}, {0.0, 0.0}, 0.0, next};
 }
 
 void evalShepardLayout(double PX, double PY, int NR, double XMIN, double YMIN, double DX, double DY,
@@ -339,24 +274,31 @@ void evalShepardLayout(double PX, double PY, int NR, double XMIN, double YMIN, d
     // The nodes that may reach P, in the order CS2HES meets them.
     int list[shepardMaxNodes];
     int count = 0;
-    const __m128d PX2 = _mm_set1_pd(PX), PY2 = _mm_set1_pd(PY);
+    const __m128d PX2 = _mm_set1_pd(PX), PY2 = _mm_set1_pd(PY), P = _mm_set_pd(PY, PX);
     for (int J = JMIN; J <= JMAX; ++J) {
       // The cells IMIN..IMAX of row J lie side by side; those out of reach at either end
       // are left out.
-      int I1 = IMIN, I2 = IMAX;
-      while (I1 <= I2 && outOfReach(layout.cells[ShepardLayout::cell(NR, I1, J)], PX, PY)) ++I1;
-      while (I2 > I1 && outOfReach(layout.cells[ShepardLayout::cell(NR, I2, J)], PX, PY)) --I2;
-      if (I1 > I2) continue;
+      const unsigned reach = cellsInReach(layout, NR, IMIN, IMAX, J, P);
+      if (reach == 0) continue;
+      const int I1 = IMIN + std::countr_zero(reach);
+      const int I2 = IMIN + (31 - std::countl_zero(reach));
       count = nodesNotRuledOut(layout, layout.cells[ShepardLayout::cell(NR, I1, J)].first,
                                layout.cells[ShepardLayout::cell(NR, I2, J) + 1].first, PX2, PY2,
                                list, count);
     }
-    Sums s;
-    if (count > 0 && !sumNodes(layout, PX, PY, list, count, s, r)) {
-      write(r, C, CX, CY, CXX, CXY, CYY);
-      IER = 0;
-      return;
+    double sums[12] = {};
+    if (count > 0) {
+      const int at = useAvx2 ? sumShepardNodesAvx2(layout, PX, PY, list, count, sums)
+                             : sumShepardNodes<Pack2>(layout, PX, PY, list, count, sums);
+      if (at >= 0) {
+        const ShepardLayout::Node& node = layout.node[list[at]];
+        write(atNode(node.a, node.f), C, CX, CY, CXX, CXY, CYY);
+        IER = 0;
+        return;
+      }
     }
+    const Sums s{sums[0], sums[1], sums[2], sums[3], sums[4],  sums[5],
+                 sums[6], sums[7], sums[8], sums[9], sums[10], sums[11]};
     if (finish(s, r)) IER = 0;
   }
   write(r, C, CX, CY, CXX, CXY, CYY);
