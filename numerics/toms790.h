@@ -98,9 +98,12 @@ void shepardLayout(const double* X, const double* Y, const double* F, int NR,
 // Cells out of reach are skipped, a node whose squared distance rules it out costs no
 // square root, and the nodes within reach are computed two at a time with the operations
 // of CS2HES. The parameters are those of the set-up that the layout was gathered from.
+// `kernel` chooses the instructions for the nodes within reach: AVX2 (four nodes at once)
+// where the processor runs it, or SSE2 (two at once) on every processor.
+enum class ShepardKernel { best, sse2 };
 void evalShepardLayout(double PX, double PY, int NR, double XMIN, double YMIN, double DX,
                        double DY, double RMAX, const ShepardLayout& layout, double& C,
                        double& CX, double& CY, double& CXX, double& CXY, double& CYY,
-                       int& IER);
+                       int& IER, ShepardKernel kernel = ShepardKernel::best);
 
 }  // namespace vorn

@@ -266,7 +266,7 @@ void shepardLayout(const double* X, const double* Y, const double* F, int NR,
 
 void evalShepardLayout(double PX, double PY, int NR, double XMIN, double YMIN, double DX, double DY,
                        double RMAX, const ShepardLayout& layout, double& C, double& CX, double& CY,
-                       double& CXX, double& CXY, double& CYY, int& IER) {
+                       double& CXX, double& CXY, double& CYY, int& IER, ShepardKernel kernel) {
   Results r{};
   IER = 2;
   int IMIN, IMAX, JMIN, JMAX;
@@ -288,7 +288,8 @@ void evalShepardLayout(double PX, double PY, int NR, double XMIN, double YMIN, d
     }
     double sums[12] = {};
     if (count > 0) {
-      const int at = useAvx2 ? sumShepardNodesAvx2(layout, PX, PY, list, count, sums)
+      const int at = useAvx2 && kernel == ShepardKernel::best
+                         ? sumShepardNodesAvx2(layout, PX, PY, list, count, sums)
                              : sumShepardNodes<Pack2>(layout, PX, PY, list, count, sums);
       if (at >= 0) {
         const ShepardLayout::Node& node = layout.node[list[at]];
