@@ -28,12 +28,14 @@ constexpr Ratio ratios[] = {
     {"PCSXYG/32x32/mode2/in", "gsl_bicubic/32x32", "<=", 0.2},
     {"PCHXYG/32x32/mode2/in", "floor2d/32x32", "<=", 1.5},
     {"PCHXYG/32x32/mode2/in", "gsl_bicubic/32x32", "<=", 0.2},
-    {"PCSXYS/1024/mode2/in", nullptr, "<=", 1000},
+    {"PCSXYS/1024/mode2/in", nullptr, "<=", 500},
     {"reference/PCSX/1024/mode2/in", "PCSX/1024/mode2/in", ">=", 0},
     {"reference/PCHX/1024/mode2/in", "PCHX/1024/mode2/in", ">=", 0},
     {"reference/PCSXYG/32x32/mode2/in", "PCSXYG/32x32/mode2/in", ">=", 20},
     {"reference/PCHXYG/32x32/mode2/in", "PCHXYG/32x32/mode2/in", ">=", 20},
+    {"reference/PCSXYS/100/mode2/in", "PCSXYS/100/mode2/in", ">=", 0},
     {"reference/PCSXYS/1024/mode2/in", "PCSXYS/1024/mode2/in", ">=", 0},
+    {"PCSXYS-sse2/1024", "PCSXYS-best/1024", ">=", 0},
     {"coldstart/maximal", nullptr, "<=", 20e6},
 };
 
