@@ -2,7 +2,6 @@
 // cubics with its gradient and Hessian, in one pass over the cells near the point; and the
 // same pass over the nodes gathered cell by cell (ShepardLayout).
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -50,10 +49,22 @@ struct Pack2 {
   static Pack2 make(Fn f) {
     return {_mm_set_pd(f(1), f(0))};
   }
+  static Pack2 load(const double* p) { return {_mm_loadu_pd(p)}; }
   static Pack2 sqrt(Pack2 a) { return {_mm_sqrt_pd(a.v)}; }
   static int lessMask(Pack2 a, Pack2 b) { return _mm_movemask_pd(_mm_cmplt_pd(a.v, b.v)); }
+  static int notGreaterEqualMask(Pack2 a, Pack2 b) {
+    return _mm_movemask_pd(_mm_cmpnge_pd(a.v, b.v));
+  }
   static int zeroMask(Pack2 a) { return _mm_movemask_pd(_mm_cmpeq_pd(a.v, _mm_setzero_pd())); }
-  static void pairLanes(const NodeTerms<Pack2>& t, int reach, PairedTerms*& out);
+  // The sums in pairs: (SW, SWX), (SWY, SWXX), (SWXY, SWYY), (SWC, SWCX), (SWCY, SWCXX),
+  // (SWCXY, SWCYY).
+  struct Sums {
+    __m128d v[6] = {};
+    void add(const NodeTerms<Pack2>& t, int reach);
+    void store(double (&sums)[12]) const {
+      for (int j = 0; j < 6; ++j) _mm_storeu_pd(sums + 2 * j, v[j]);
+    }
+  };
 };
 inline Pack2 operator+(Pack2 a, Pack2 b) { return {_mm_add_pd(a.v, b.v)}; }
 inline Pack2 operator-(Pack2 a, Pack2 b) { return {_mm_sub_pd(a.v, b.v)}; }
@@ -63,17 +74,15 @@ inline Pack2 operator+(double a, Pack2 b) { return Pack2{_mm_set1_pd(a)} + b; }
 inline Pack2 operator*(double a, Pack2 b) { return Pack2{_mm_set1_pd(a)} * b; }
 inline Pack2 operator/(double a, Pack2 b) { return Pack2{_mm_set1_pd(a)} / b; }
 
-void Pack2::pairLanes(const NodeTerms<Pack2>& t, int reach, PairedTerms*& out) {
+void Pack2::Sums::add(const NodeTerms<Pack2>& t, int reach) {
   const Pack2* terms[12] = {&t.W,  &t.WX,  &t.WY,  &t.WXX,  &t.WXY,  &t.WYY,
                             &t.WC, &t.WCX, &t.WCY, &t.WCXX, &t.WCXY, &t.WCYY};
-  if (reach & 1) {
-    for (int j = 0; j < 6; ++j) out->v[j] = _mm_unpacklo_pd(terms[2 * j]->v, terms[2 * j + 1]->v);
-    ++out;
-  }
-  if (reach & 2) {
-    for (int j = 0; j < 6; ++j) out->v[j] = _mm_unpackhi_pd(terms[2 * j]->v, terms[2 * j + 1]->v);
-    ++out;
-  }
+  if (reach & 1)
+    for (int j = 0; j < 6; ++j)
+      v[j] = _mm_add_pd(v[j], _mm_unpacklo_pd(terms[2 * j]->v, terms[2 * j + 1]->v));
+  if (reach & 2)
+    for (int j = 0; j < 6; ++j)
+      v[j] = _mm_add_pd(v[j], _mm_unpackhi_pd(terms[2 * j]->v, terms[2 * j + 1]->v));
 }
 
 inline void accumulate(const NodeTerms<double>& t, Sums& s) {
@@ -179,51 +188,6 @@ double farSquare(double R) {
                                                    : std::numeric_limits<double>::infinity();
 }
 
-// The cells I1..I2 of the row J whose nodes P may be within reach of, a bit each, bit 0 for
-// I1; a cell is out of reach when its farSq is at most the squared distance of P from its
-// box. That distance is GX^2 + GY^2 with GX = max(lo - PX, 0) + max(PX - hi, 0) along x (at
-// most one of the two is positive, and adding 0 is exact), and GY likewise. Rounding is
-// monotone, so no node in the box has a smaller |DELX| than GX, a smaller |DELY| than GY,
-// or a smaller DXSQ + DYSQ than GX^2 + GY^2: it would fail its own farSq test.
-inline unsigned cellsInReach(const ShepardLayout& layout, int NR, int I1, int I2, int J, __m128d P) {
-  unsigned reach = 0;
-  const ShepardLayout::Cell* cell = &layout.cells[ShepardLayout::cell(NR, I1, J)];
-  for (int I = I1; I <= I2; ++I, ++cell) {
-    const __m128d zero = _mm_setzero_pd();
-    const __m128d G = _mm_add_pd(_mm_max_pd(_mm_sub_pd(_mm_loadu_pd(cell->lo), P), zero),
-                                 _mm_max_pd(_mm_sub_pd(P, _mm_loadu_pd(cell->hi)), zero));
-    const __m128d G2 = _mm_mul_pd(G, G);
-    const __m128d GSQ = _mm_add_sd(G2, _mm_unpackhi_pd(G2, G2));
-    reach |= static_cast<unsigned>(_mm_comilt_sd(GSQ, _mm_load_sd(&cell->farSq))) << (I - I1);
-  }
-  return reach;
-}
-
-// Appends to `list` the nodes first .. end - 1 whose squared distance from P does not rule
-// them out (DXSQ + DYSQ >= farSq false), two at a time, in their order.
-inline int nodesNotRuledOut(const ShepardLayout& layout, int first, int end, __m128d PX,
-                            __m128d PY, int* list, int count) {
-  int k = first;
-  for (; k + 1 < end; k += 2) {
-    const __m128d DELX = _mm_sub_pd(PX, _mm_loadu_pd(layout.x + k));
-    const __m128d DELY = _mm_sub_pd(PY, _mm_loadu_pd(layout.y + k));
-    const __m128d DSQ = _mm_add_pd(_mm_mul_pd(DELX, DELX), _mm_mul_pd(DELY, DELY));
-    const int keep = _mm_movemask_pd(_mm_cmpnge_pd(DSQ, _mm_loadu_pd(layout.farSq + k)));
-    // Both written, the count advanced once: the first place gets k unless only k + 1 is
-    // kept, and what lies beyond the count is written over later.
-    list[count] = k + 1 - (keep & 1);
-    list[count + 1] = k + 1;
-    count += (keep & 1) + (keep >> 1);
-  }
-  if (k < end) {
-    const double DELX = _mm_cvtsd_f64(PX) - layout.x[k];
-    const double DELY = _mm_cvtsd_f64(PY) - layout.y[k];
-    list[count] = k;
-    count += !(DELX * DELX + DELY * DELY >= layout.farSq[k]);
-  }
-  return count;
-}
-
 // Whether the processor and the system run AVX2 instructions.
 bool haveAvx2() {
   __builtin_cpu_init();
@@ -271,32 +235,18 @@ void evalShepardLayout(double PX, double PY, int NR, double XMIN, double YMIN, d
   IER = 2;
   int IMIN, IMAX, JMIN, JMAX;
   if (cellsToSearch(PX, PY, NR, XMIN, YMIN, DX, DY, RMAX, IMIN, IMAX, JMIN, JMAX)) {
-    // The nodes that may reach P, in the order CS2HES meets them.
-    int list[shepardMaxNodes];
-    int count = 0;
-    const __m128d PX2 = _mm_set1_pd(PX), PY2 = _mm_set1_pd(PY), P = _mm_set_pd(PY, PX);
-    for (int J = JMIN; J <= JMAX; ++J) {
-      // The cells IMIN..IMAX of row J lie side by side; those out of reach at either end
-      // are left out.
-      const unsigned reach = cellsInReach(layout, NR, IMIN, IMAX, J, P);
-      if (reach == 0) continue;
-      const int I1 = IMIN + std::countr_zero(reach);
-      const int I2 = IMIN + (31 - std::countl_zero(reach));
-      count = nodesNotRuledOut(layout, layout.cells[ShepardLayout::cell(NR, I1, J)].first,
-                               layout.cells[ShepardLayout::cell(NR, I2, J) + 1].first, PX2, PY2,
-                               list, count);
-    }
-    double sums[12] = {};
-    if (count > 0) {
-      const int at = useAvx2 && kernel == ShepardKernel::best
-                         ? sumShepardNodesAvx2(layout, PX, PY, list, count, sums)
-                             : sumShepardNodes<Pack2>(layout, PX, PY, list, count, sums);
-      if (at >= 0) {
-        const ShepardLayout::Node& node = layout.node[list[at]];
-        write(atNode(node.a, node.f), C, CX, CY, CXX, CXY, CYY);
-        IER = 0;
-        return;
-      }
+    // The square's cells: `columns` of them side by side from `first` in each of `rows`
+    // rows, one row NR cells further than the other.
+    const ShepardSquare square{ShepardLayout::cell(NR, IMIN, JMIN), IMAX - IMIN + 1,
+                               JMAX - JMIN + 1, NR};
+    double sums[12];
+    const int at = useAvx2 && kernel == ShepardKernel::best
+                       ? sumShepardLayoutAvx2(layout, square, PX, PY, sums)
+                       : sumShepardLayout<Pack2>(layout, square, PX, PY, sums);
+    if (at >= 0) {
+      write(atNode(layout.node[at].a, layout.node[at].f), C, CX, CY, CXX, CXY, CYY);
+      IER = 0;
+      return;
     }
     const Sums s{sums[0], sums[1], sums[2], sums[3], sums[4],  sums[5],
                  sums[6], sums[7], sums[8], sums[9], sums[10], sums[11]};

@@ -1,4 +1,4 @@
-// The nodes within reach of a point four at a time in AVX2 registers, for the processors
+// The nodes near a point four at a time in AVX2 registers, for the processors
 // that have them: the same operations in the same order as two at a time or one at a time.
 // This file alone is compiled for AVX2 (see CMakeLists.txt) and is called only after the
 // processor was found to run it. It includes only headers of types and templates and
@@ -20,14 +20,26 @@ struct Pack4 {
   static Pack4 make(Fn f) {
     return {_mm256_set_pd(f(3), f(2), f(1), f(0))};
   }
+  static Pack4 load(const double* p) { return {_mm256_loadu_pd(p)}; }
   static Pack4 sqrt(Pack4 a) { return {_mm256_sqrt_pd(a.v)}; }
+  static int notGreaterEqualMask(Pack4 a, Pack4 b) {
+    return _mm256_movemask_pd(_mm256_cmp_pd(a.v, b.v, _CMP_NGE_UQ));
+  }
   static int lessMask(Pack4 a, Pack4 b) {
     return _mm256_movemask_pd(_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ));
   }
   static int zeroMask(Pack4 a) {
     return _mm256_movemask_pd(_mm256_cmp_pd(a.v, _mm256_setzero_pd(), _CMP_EQ_OQ));
   }
-  static void pairLanes(const NodeTerms<Pack4>& t, int reach, PairedTerms*& out);
+  // The sums in fours: (SW, SWX, SWY, SWXX), (SWXY, SWYY, SWC, SWCX),
+  // (SWCY, SWCXX, SWCXY, SWCYY).
+  struct Sums {
+    __m256d v[3] = {};
+    void add(const NodeTerms<Pack4>& t, int reach);
+    void store(double (&sums)[12]) const {
+      for (int g = 0; g < 3; ++g) _mm256_storeu_pd(sums + 4 * g, v[g]);
+    }
+  };
 };
 inline Pack4 operator+(Pack4 a, Pack4 b) { return {_mm256_add_pd(a.v, b.v)}; }
 inline Pack4 operator-(Pack4 a, Pack4 b) { return {_mm256_sub_pd(a.v, b.v)}; }
@@ -37,38 +49,31 @@ inline Pack4 operator+(double a, Pack4 b) { return Pack4{_mm256_set1_pd(a)} + b;
 inline Pack4 operator*(double a, Pack4 b) { return Pack4{_mm256_set1_pd(a)} * b; }
 inline Pack4 operator/(double a, Pack4 b) { return Pack4{_mm256_set1_pd(a)} / b; }
 
-void Pack4::pairLanes(const NodeTerms<Pack4>& t, int reach, PairedTerms*& out) {
+void Pack4::Sums::add(const NodeTerms<Pack4>& t, int reach) {
   const Pack4* terms[12] = {&t.W,  &t.WX,  &t.WY,  &t.WXX,  &t.WXY,  &t.WYY,
                             &t.WC, &t.WCX, &t.WCY, &t.WCXX, &t.WCXY, &t.WCYY};
-  // lo holds lanes 0 and 2 of a pair of terms side by side, hi lanes 1 and 3.
-  __m256d lo[6], hi[6];
-  for (int j = 0; j < 6; ++j) {
-    lo[j] = _mm256_unpacklo_pd(terms[2 * j]->v, terms[2 * j + 1]->v);
-    hi[j] = _mm256_unpackhi_pd(terms[2 * j]->v, terms[2 * j + 1]->v);
+  // node[g][lane]: the four terms of group g of the lane's node side by side.
+  __m256d node[3][4];
+  for (int g = 0; g < 3; ++g) {
+    const __m256d a = terms[4 * g]->v, b = terms[4 * g + 1]->v;
+    const __m256d c = terms[4 * g + 2]->v, d = terms[4 * g + 3]->v;
+    const __m256d ab02 = _mm256_unpacklo_pd(a, b), ab13 = _mm256_unpackhi_pd(a, b);
+    const __m256d cd02 = _mm256_unpacklo_pd(c, d), cd13 = _mm256_unpackhi_pd(c, d);
+    node[g][0] = _mm256_permute2f128_pd(ab02, cd02, 0x20);
+    node[g][1] = _mm256_permute2f128_pd(ab13, cd13, 0x20);
+    node[g][2] = _mm256_permute2f128_pd(ab02, cd02, 0x31);
+    node[g][3] = _mm256_permute2f128_pd(ab13, cd13, 0x31);
   }
-  if (reach & 1) {
-    for (int j = 0; j < 6; ++j) out->v[j] = _mm256_castpd256_pd128(lo[j]);
-    ++out;
-  }
-  if (reach & 2) {
-    for (int j = 0; j < 6; ++j) out->v[j] = _mm256_castpd256_pd128(hi[j]);
-    ++out;
-  }
-  if (reach & 4) {
-    for (int j = 0; j < 6; ++j) out->v[j] = _mm256_extractf128_pd(lo[j], 1);
-    ++out;
-  }
-  if (reach & 8) {
-    for (int j = 0; j < 6; ++j) out->v[j] = _mm256_extractf128_pd(hi[j], 1);
-    ++out;
-  }
+  for (int lane = 0; lane < 4; ++lane)
+    if (reach & (1 << lane))
+      for (int g = 0; g < 3; ++g) v[g] = _mm256_add_pd(v[g], node[g][lane]);
 }
 
 }  // namespace
 
-int sumShepardNodesAvx2(const ShepardLayout& layout, double PX, double PY, const int* list,
-                        int count, double (&sums)[12]) {
-  return sumShepardNodes<Pack4>(layout, PX, PY, list, count, sums);
+int sumShepardLayoutAvx2(const ShepardLayout& layout, const ShepardSquare& square, double PX,
+                         double PY, double (&sums)[12]) {
+  return sumShepardLayout<Pack4>(layout, square, PX, PY, sums);
 }
 
 }  // namespace vorn

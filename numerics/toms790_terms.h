@@ -62,21 +62,18 @@ inline void cubicTerms(V DELX, V DELY, const V* A, V FK, NodeTerms<V>& t) {
   t.WCYY = W * CKYY + 2.0 * WY * CKY + CK * t.WYY;
 }
 
-// The twelve terms of one node in six pairs, in the order of the sums: (SW, SWX),
-// (SWY, SWXX), (SWXY, SWYY), (SWC, SWCX), (SWCY, SWCXX), (SWCXY, SWCYY).
-struct PairedTerms {
-  __m128d v[6];
-};
-
 // The nodes of `list` (count >= 1 of them, in layout order), Pack::width at a time. Pack
 // gives the arithmetic of V and:
-//   Pack::width; Pack::broadcast(double); Pack::make(f) with lane i = f(i);
-//   Pack::sqrt(p); Pack::lessMask(a, b), Pack::zeroMask(p): a bit per lane;
-//   Pack::pairLanes(t, reach, out): the paired terms of the lanes in `reach`, lane by lane.
-// Returns -1 with the twelve sums in `sums`, in the order of PairedTerms, added node by
-// node in the order of the list; or, when P is one of the nodes, that node's position in
-// the list. A run of nodes goes in three passes, the weights, the cubics and the sums, so
-// that the divisions of many nodes are under way at once and the sums stay in registers.
+//   Pack::width; Pack::broadcast(double); Pack::load(p) of width doubles from p;
+//   Pack::make(f) with lane i = f(i); Pack::sqrt(p);
+//   Pack::lessMask(a, b), Pack::notGreaterEqualMask(a, b), Pack::zeroMask(p): a bit a lane;
+//   Pack::Sums, the twelve sums from 0, with add(t, reach), which adds the terms of the
+//   lanes in `reach` lane by lane, and store(sums).
+// Returns -1 with the twelve sums in `sums` (SW, SWX, SWY, SWXX, SWXY, SWYY, SWC, SWCX,
+// SWCY, SWCXX, SWCXY, SWCYY), added node by node in the order of the list; or, when P is
+// one of the nodes, that node's position in the list. A run of nodes goes in two passes,
+// the weights and then the cubics and the sums, so that the divisions of many nodes are
+// under way at once.
 template <class Pack>
 int sumShepardNodes(const ShepardLayout& layout, double PX, double PY, const int* list,
                     int count, double (&sums)[12]) {
@@ -89,9 +86,7 @@ int sumShepardNodes(const ShepardLayout& layout, double PX, double PY, const int
     int reach;  // a bit per lane: the lane's node reaches P
   };
   Packed packs[run];
-  PairedTerms terms[run * width];
-  __m128d paired[6];
-  for (__m128d& sum : paired) sum = _mm_setzero_pd();
+  typename Pack::Sums total;
   const Pack PXV = Pack::broadcast(PX), PYV = Pack::broadcast(PY);
   for (int start = 0; start < count; start += run * width) {
     const int end = start + run * width < count ? start + run * width : count;
@@ -116,24 +111,121 @@ int sumShepardNodes(const ShepardLayout& layout, double PX, double PY, const int
       weightTerms(p->DELX, p->DELY, DXSQ, DYSQ, D,
                   Pack::make([&](int lane) { return layout.node[k[lane]].invR; }), p->t);
     }
-    PairedTerms* added = terms;
     for (Packed* q = packs; q < p; ++q) {
       const int* k = q->k;
       Pack A[10];
       for (int j = 1; j <= 9; ++j) A[j] = Pack::make([&](int lane) { return layout.node[k[lane]].a[j]; });
       cubicTerms(q->DELX, q->DELY, A, Pack::make([&](int lane) { return layout.node[k[lane]].f; }),
                  q->t);
-      Pack::pairLanes(q->t, q->reach, added);
+      total.add(q->t, q->reach);
     }
-    for (const PairedTerms* t = terms; t < added; ++t)
-      for (int j = 0; j < 6; ++j) paired[j] = _mm_add_pd(paired[j], t->v[j]);
   }
-  for (int j = 0; j < 6; ++j) _mm_storeu_pd(sums + 2 * j, paired[j]);
+  total.store(sums);
   return -1;
 }
 
+// The cells of the square about P: `columns` cells side by side from cell `first` in each of
+// `rows` rows, each row `stride` cells after the one before.
+struct ShepardSquare {
+  int first, columns, rows, stride;
+};
+
+// The cells of one row, `columns` of them from `cell`, whose nodes P may be within reach
+// of, a bit each from bit 0. A cell is out of reach when its farSq is at most the squared
+// distance of P from its box. That distance is GX^2 + GY^2 with GX = max(lo - PX, 0) +
+// max(PX - hi, 0) along x (at most one of the two is positive, and adding 0 is exact), and
+// GY likewise. Rounding is monotone, so no node in the box has a smaller |DELX| than GX, a
+// smaller |DELY| than GY or a smaller DXSQ + DYSQ than GX^2 + GY^2: every node of such a
+// cell fails its own farSq test. (A template only so that each file has its own copy.)
+template <class Pack>
+inline unsigned cellsInReach(const ShepardLayout::Cell* cell, int columns, __m128d P) {
+  unsigned reach = 0;
+  const __m128d zero = _mm_setzero_pd();
+  for (int i = 0; i < columns; ++i, ++cell) {
+    const __m128d G = _mm_add_pd(_mm_max_pd(_mm_sub_pd(_mm_loadu_pd(cell->lo), P), zero),
+                                 _mm_max_pd(_mm_sub_pd(P, _mm_loadu_pd(cell->hi)), zero));
+    const __m128d G2 = _mm_mul_pd(G, G);
+    const __m128d GSQ = _mm_add_sd(G2, _mm_unpackhi_pd(G2, G2));
+    reach |= static_cast<unsigned>(_mm_comilt_sd(GSQ, _mm_load_sd(&cell->farSq))) << i;
+  }
+  return reach;
+}
+
+// Appends to `list` the nodes first .. end - 1 whose squared distance from P does not rule
+// them out (DXSQ + DYSQ >= farSq false), in their order, Pack::width at a time; returns the
+// new count. All the places of a pack are written and the count advances by the kept ones:
+// what lies beyond the count is written over later.
+template <class Pack>
+inline int nodesNotRuledOut(const ShepardLayout& layout, int first, int end, Pack PXV, Pack PYV,
+                            double PX, double PY, int* list, int count) {
+  constexpr int width = Pack::width;
+  // For each mask of kept lanes, the kept lanes in order, then the others.
+  struct Order {
+    int lane[width];
+    int kept;
+  };
+  struct Orders {
+    Order of[1 << width];
+    constexpr Orders() : of() {
+      for (int mask = 0; mask < (1 << width); ++mask) {
+        int n = 0;
+        for (int lane = 0; lane < width; ++lane)
+          if (mask & (1 << lane)) of[mask].lane[n++] = lane;
+        of[mask].kept = n;
+        for (int lane = 0; lane < width; ++lane)
+          if (!(mask & (1 << lane))) of[mask].lane[n++] = lane;
+      }
+    }
+  };
+  static constexpr Orders orders;
+  int k = first;
+  for (; k + width <= end; k += width) {
+    const Pack DELX = PXV - Pack::load(layout.x + k);
+    const Pack DELY = PYV - Pack::load(layout.y + k);
+    const Order& order =
+        orders.of[Pack::notGreaterEqualMask(DELX * DELX + DELY * DELY, Pack::load(layout.farSq + k))];
+    for (int lane = 0; lane < width; ++lane) list[count + lane] = k + order.lane[lane];
+    count += order.kept;
+  }
+  for (; k < end; ++k) {
+    const double DELX = PX - layout.x[k];
+    const double DELY = PY - layout.y[k];
+    list[count] = k;
+    count += !(DELX * DELX + DELY * DELY >= layout.farSq[k]);
+  }
+  return count;
+}
+
+// The nodes of the cells of `square` near P, in the order CS2HES meets them: row by row,
+// the cells of a row side by side, where the cells out of reach at either end of a row are
+// left out and the nodes that their squared distance rules out are dropped. Then their sums
+// as sumShepardNodes gives them (all 0 when no node is left), or the layout index of the
+// node that P is.
+template <class Pack>
+int sumShepardLayout(const ShepardLayout& layout, const ShepardSquare& square, double PX,
+                     double PY, double (&sums)[12]) {
+  int list[shepardMaxNodes];
+  int count = 0;
+  const __m128d P = _mm_set_pd(PY, PX);
+  const Pack PXV = Pack::broadcast(PX), PYV = Pack::broadcast(PY);
+  for (int row = 0; row < square.rows; ++row) {
+    const ShepardLayout::Cell* cells = layout.cells + square.first + row * square.stride;
+    const unsigned reach = cellsInReach<Pack>(cells, square.columns, P);
+    if (reach == 0) continue;
+    const int i1 = __builtin_ctz(reach), i2 = 31 - __builtin_clz(reach);
+    count = nodesNotRuledOut(layout, cells[i1].first, cells[i2 + 1].first, PXV, PYV, PX, PY,
+                             list, count);
+  }
+  if (count == 0) {
+    for (double& sum : sums) sum = 0.0;
+    return -1;
+  }
+  const int at = sumShepardNodes<Pack>(layout, PX, PY, list, count, sums);
+  return at < 0 ? -1 : list[at];
+}
+
 // The same with four nodes at once in AVX2 registers; only where the processor has AVX2.
-int sumShepardNodesAvx2(const ShepardLayout& layout, double PX, double PY, const int* list,
-                        int count, double (&sums)[12]);
+int sumShepardLayoutAvx2(const ShepardLayout& layout, const ShepardSquare& square, double PX,
+                         double PY, double (&sums)[12]);
 
 }  // namespace vorn
