@@ -71,16 +71,16 @@ struct ShepardLayout {
     double f;     // F(K)
     double a[10];  // a[i] = A(i, K), i = 1..9
   };
-  // The nodes of one cell, node[first] .. node[next cell's first - 1], and the box that
-  // holds them. A point whose squared distance from the box is at least farSq, the largest
-  // farSq of its nodes, is out of their reach; an empty cell has farSq 0.
-  struct Cell {
-    double lo[2], hi[2];  // the box: x from lo[0] to hi[0], y from lo[1] to hi[1]
+  // The nodes of cell (I, J) are node[first[c]] .. node[first[c + 1] - 1], c = cell(I, J).
+  int first[shepardMaxCells * shepardMaxCells + 1];
+  // A row of cells, J, as a whole (rows[J - 1]): the box that holds its nodes and the
+  // largest farSq among them; a point whose squared distance from the box is at least that
+  // farSq is out of reach of every node of the row. An empty row has farSq 0.
+  struct Row {
+    double lo[2], hi[2];  // x from lo[0] to hi[0], y from lo[1] to hi[1]
     double farSq;
-    int first;
   };
-  // The cells, c = cell(I, J), and one more whose `first` ends the last cell.
-  Cell cells[shepardMaxCells * shepardMaxCells + 1];
+  Row rows[shepardMaxCells];
   double x[shepardMaxNodes], y[shepardMaxNodes];  // X(K), Y(K)
   // A squared distance at and above which the node is out of reach.
   double farSq[shepardMaxNodes];

@@ -202,20 +202,21 @@ void shepardLayout(const double* X, const double* Y, const double* F, int NR,
                    const ShepardCoefficients& A, ShepardLayout& layout) {
   int next = 0;
   for (int J = 1; J <= NR; ++J) {
+    ShepardLayout::Row& row = layout.rows[J - 1];
+    row = {{0.0, 0.0}, {0.0, 0.0}, 0.0};
+    const int firstOfRow = next;
     for (int I = 1; I <= NR; ++I) {
-      ShepardLayout::Cell& cell = layout.cells[ShepardLayout::cell(NR, I, J)];
-      cell = {{0.0, 0.0}, {0.0, 0.0}, 0.0, next};
+      layout.first[ShepardLayout::cell(NR, I, J)] = next;
       for (int K = LCELL[I][J]; K != 0; K = LNEXT[K] == K ? 0 : LNEXT[K]) {
-        const bool firstOfCell = next == cell.first;
         const double at[2] = {X[K], Y[K]};
         for (int axis = 0; axis < 2; ++axis) {
-          cell.lo[axis] = firstOfCell ? at[axis] : std::min(cell.lo[axis], at[axis]);
-          cell.hi[axis] = firstOfCell ? at[axis] : std::max(cell.hi[axis], at[axis]);
+          row.lo[axis] = next == firstOfRow ? at[axis] : std::min(row.lo[axis], at[axis]);
+          row.hi[axis] = next == firstOfRow ? at[axis] : std::max(row.hi[axis], at[axis]);
         }
         layout.x[next] = X[K];
         layout.y[next] = Y[K];
         layout.farSq[next] = farSquare(RW[K]);
-        cell.farSq = std::max(cell.farSq, layout.farSq[next]);
+        row.farSq = std::max(row.farSq, layout.farSq[next]);
         ShepardLayout::Node& node = layout.node[next++];
         node.r = RW[K];
         node.invR = 1.0 / RW[K];
@@ -225,7 +226,7 @@ void shepardLayout(const double* X, const double* Y, const double* F, int NR,
       }
     }
   }
-  layout.cells[ShepardLayout::cell(NR, NR, NR) + 1] = {{0.0, 0.0}, {0.0, 0.0}, 0.0, next};
+  layout.first[ShepardLayout::cell(NR, NR, NR) + 1] = next;
 }
 
 void evalShepardLayout(double PX, double PY, int NR, double XMIN, double YMIN, double DX, double DY,
@@ -235,10 +236,7 @@ void evalShepardLayout(double PX, double PY, int NR, double XMIN, double YMIN, d
   IER = 2;
   int IMIN, IMAX, JMIN, JMAX;
   if (cellsToSearch(PX, PY, NR, XMIN, YMIN, DX, DY, RMAX, IMIN, IMAX, JMIN, JMAX)) {
-    // The square's cells: `columns` of them side by side from `first` in each of `rows`
-    // rows, one row NR cells further than the other.
-    const ShepardSquare square{ShepardLayout::cell(NR, IMIN, JMIN), IMAX - IMIN + 1,
-                               JMAX - JMIN + 1, NR};
+    const ShepardSquare square{IMIN, IMAX, JMIN, JMAX, NR};
     double sums[12];
     const int at = useAvx2 && kernel == ShepardKernel::best
                        ? sumShepardLayoutAvx2(layout, square, PX, PY, sums)

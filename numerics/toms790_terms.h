@@ -124,31 +124,26 @@ int sumShepardNodes(const ShepardLayout& layout, double PX, double PY, const int
   return -1;
 }
 
-// The cells of the square about P: `columns` cells side by side from cell `first` in each of
-// `rows` rows, each row `stride` cells after the one before.
+// The cells of the square about P, I = IMIN..IMAX in the rows J = JMIN..JMAX, of the grid
+// of NR x NR cells.
 struct ShepardSquare {
-  int first, columns, rows, stride;
+  int IMIN, IMAX, JMIN, JMAX, NR;
 };
 
-// The cells of one row, `columns` of them from `cell`, whose nodes P may be within reach
-// of, a bit each from bit 0. A cell is out of reach when its farSq is at most the squared
-// distance of P from its box. That distance is GX^2 + GY^2 with GX = max(lo - PX, 0) +
-// max(PX - hi, 0) along x (at most one of the two is positive, and adding 0 is exact), and
-// GY likewise. Rounding is monotone, so no node in the box has a smaller |DELX| than GX, a
-// smaller |DELY| than GY or a smaller DXSQ + DYSQ than GX^2 + GY^2: every node of such a
-// cell fails its own farSq test. (A template only so that each file has its own copy.)
+// Whether P may be within reach of a node of the row: not when the row's farSq is at most
+// the squared distance of P from its box. That distance is GX^2 + GY^2 with
+// GX = max(lo - PX, 0) + max(PX - hi, 0) along x (at most one of the two is positive, and
+// adding 0 is exact), and GY likewise. Rounding is monotone, so no node in the box has a
+// smaller |DELX| than GX, a smaller |DELY| than GY or a smaller DXSQ + DYSQ than
+// GX^2 + GY^2: every node of such a row fails its own farSq test. (A template only so that
+// each file has its own copy.)
 template <class Pack>
-inline unsigned cellsInReach(const ShepardLayout::Cell* cell, int columns, __m128d P) {
-  unsigned reach = 0;
+inline bool rowInReach(const ShepardLayout::Row& row, __m128d P) {
   const __m128d zero = _mm_setzero_pd();
-  for (int i = 0; i < columns; ++i, ++cell) {
-    const __m128d G = _mm_add_pd(_mm_max_pd(_mm_sub_pd(_mm_loadu_pd(cell->lo), P), zero),
-                                 _mm_max_pd(_mm_sub_pd(P, _mm_loadu_pd(cell->hi)), zero));
-    const __m128d G2 = _mm_mul_pd(G, G);
-    const __m128d GSQ = _mm_add_sd(G2, _mm_unpackhi_pd(G2, G2));
-    reach |= static_cast<unsigned>(_mm_comilt_sd(GSQ, _mm_load_sd(&cell->farSq))) << i;
-  }
-  return reach;
+  const __m128d G = _mm_add_pd(_mm_max_pd(_mm_sub_pd(_mm_loadu_pd(row.lo), P), zero),
+                               _mm_max_pd(_mm_sub_pd(P, _mm_loadu_pd(row.hi)), zero));
+  const __m128d G2 = _mm_mul_pd(G, G);
+  return _mm_comilt_sd(_mm_add_sd(G2, _mm_unpackhi_pd(G2, G2)), _mm_load_sd(&row.farSq));
 }
 
 // Appends to `list` the nodes first .. end - 1 whose squared distance from P does not rule
@@ -159,9 +154,10 @@ template <class Pack>
 inline int nodesNotRuledOut(const ShepardLayout& layout, int first, int end, Pack PXV, Pack PYV,
                             double PX, double PY, int* list, int count) {
   constexpr int width = Pack::width;
-  // For each mask of kept lanes, the kept lanes in order, then the others.
+  // For each mask of kept lanes, the kept lanes in order, then the others (four places
+  // whatever the width, written at once).
   struct Order {
-    int lane[width];
+    int lane[4];
     int kept;
   };
   struct Orders {
@@ -172,8 +168,8 @@ inline int nodesNotRuledOut(const ShepardLayout& layout, int first, int end, Pac
         for (int lane = 0; lane < width; ++lane)
           if (mask & (1 << lane)) of[mask].lane[n++] = lane;
         of[mask].kept = n;
-        for (int lane = 0; lane < width; ++lane)
-          if (!(mask & (1 << lane))) of[mask].lane[n++] = lane;
+        for (int lane = 0; lane < 4; ++lane)
+          if (lane >= width || !(mask & (1 << lane))) of[mask].lane[n++] = lane;
       }
     }
   };
@@ -184,7 +180,9 @@ inline int nodesNotRuledOut(const ShepardLayout& layout, int first, int end, Pac
     const Pack DELY = PYV - Pack::load(layout.y + k);
     const Order& order =
         orders.of[Pack::notGreaterEqualMask(DELX * DELX + DELY * DELY, Pack::load(layout.farSq + k))];
-    for (int lane = 0; lane < width; ++lane) list[count + lane] = k + order.lane[lane];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(list + count),
+                     _mm_add_epi32(_mm_set1_epi32(k),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(order.lane))));
     count += order.kept;
   }
   for (; k < end; ++k) {
@@ -197,24 +195,22 @@ inline int nodesNotRuledOut(const ShepardLayout& layout, int first, int end, Pac
 }
 
 // The nodes of the cells of `square` near P, in the order CS2HES meets them: row by row,
-// the cells of a row side by side, where the cells out of reach at either end of a row are
-// left out and the nodes that their squared distance rules out are dropped. Then their sums
-// as sumShepardNodes gives them (all 0 when no node is left), or the layout index of the
-// node that P is.
+// the cells of a row side by side, where the rows out of reach as a whole are left out and
+// the nodes that their squared distance rules out are dropped. Then their sums as
+// sumShepardNodes gives them (all 0 when no node is left), or the layout index of the node
+// that P is.
 template <class Pack>
 int sumShepardLayout(const ShepardLayout& layout, const ShepardSquare& square, double PX,
                      double PY, double (&sums)[12]) {
-  int list[shepardMaxNodes];
+  int list[shepardMaxNodes + 4];  // four places past the last node for the compaction
   int count = 0;
   const __m128d P = _mm_set_pd(PY, PX);
   const Pack PXV = Pack::broadcast(PX), PYV = Pack::broadcast(PY);
-  for (int row = 0; row < square.rows; ++row) {
-    const ShepardLayout::Cell* cells = layout.cells + square.first + row * square.stride;
-    const unsigned reach = cellsInReach<Pack>(cells, square.columns, P);
-    if (reach == 0) continue;
-    const int i1 = __builtin_ctz(reach), i2 = 31 - __builtin_clz(reach);
-    count = nodesNotRuledOut(layout, cells[i1].first, cells[i2 + 1].first, PXV, PYV, PX, PY,
-                             list, count);
+  for (int J = square.JMIN; J <= square.JMAX; ++J) {
+    if (!rowInReach<Pack>(layout.rows[J - 1], P)) continue;
+    const int* first = layout.first + (J - 1) * square.NR;  // cell (1, J), as cell() counts
+    count = nodesNotRuledOut(layout, first[square.IMIN - 1], first[square.IMAX], PXV, PYV, PX,
+                             PY, list, count);
   }
   if (count == 0) {
     for (double& sum : sums) sum = 0.0;
