@@ -65,11 +65,12 @@ void CS2HES(double PX, double PY, int N, const double* X, const double* Y, const
 // the nodes within reach of a point reads two at a time; the rest of each node lies in one
 // record.
 struct ShepardLayout {
-  struct Node {
-    double r;     // RW(K)
-    double invR;  // 1 / RW(K), as CS2HES computes it
-    double f;     // F(K)
-    double a[10];  // a[i] = A(i, K), i = 1..9
+  // Sixteen doubles, two cache lines, read four at a time: v[x] = X(K), v[y] = Y(K),
+  // v[r] = RW(K), v[invR] = 1 / RW(K) as CS2HES computes it, v[f] = F(K) and
+  // v[a + i] = A(i, K), i = 1..9; v[a] and v[15] are 0.
+  struct alignas(64) Node {
+    enum Field { x, y, r, invR, f, a };
+    double v[16];
   };
   // The nodes of cell (I, J) are node[first[c]] .. node[first[c + 1] - 1], c = cell(I, J).
   int first[shepardMaxCells * shepardMaxCells + 1];

@@ -45,11 +45,15 @@ struct Pack2 {
 
   static constexpr int width = 2;
   static Pack2 broadcast(double a) { return {_mm_set1_pd(a)}; }
-  template <class Fn>
-  static Pack2 make(Fn f) {
-    return {_mm_set_pd(f(1), f(0))};
-  }
   static Pack2 load(const double* p) { return {_mm_loadu_pd(p)}; }
+  // out[i], lane l = v[l][i], i = 0..3: four fields of two (four) nodes.
+  static void load4(const double* const (&v)[2], Pack2* out) {
+    for (int i = 0; i < 4; i += 2) {
+      const __m128d a = _mm_loadu_pd(v[0] + i), b = _mm_loadu_pd(v[1] + i);
+      out[i] = {_mm_unpacklo_pd(a, b)};
+      out[i + 1] = {_mm_unpackhi_pd(a, b)};
+    }
+  }
   static Pack2 sqrt(Pack2 a) { return {_mm_sqrt_pd(a.v)}; }
   static int lessMask(Pack2 a, Pack2 b) { return _mm_movemask_pd(_mm_cmplt_pd(a.v, b.v)); }
   static int notGreaterEqualMask(Pack2 a, Pack2 b) {
@@ -217,12 +221,15 @@ void shepardLayout(const double* X, const double* Y, const double* F, int NR,
         layout.y[next] = Y[K];
         layout.farSq[next] = farSquare(RW[K]);
         row.farSq = std::max(row.farSq, layout.farSq[next]);
-        ShepardLayout::Node& node = layout.node[next++];
-        node.r = RW[K];
-        node.invR = 1.0 / RW[K];
-        node.f = F[K];
-        node.a[0] = 0.0;
-        for (int i = 1; i <= 9; ++i) node.a[i] = A[i][K];
+        using Node = ShepardLayout::Node;
+        Node& node = layout.node[next++];
+        node = {};
+        node.v[Node::x] = X[K];
+        node.v[Node::y] = Y[K];
+        node.v[Node::r] = RW[K];
+        node.v[Node::invR] = 1.0 / RW[K];
+        node.v[Node::f] = F[K];
+        for (int i = 1; i <= 9; ++i) node.v[Node::a + i] = A[i][K];
       }
     }
   }
@@ -242,7 +249,9 @@ void evalShepardLayout(double PX, double PY, int NR, double XMIN, double YMIN, d
                        ? sumShepardLayoutAvx2(layout, square, PX, PY, sums)
                        : sumShepardLayout<Pack2>(layout, square, PX, PY, sums);
     if (at >= 0) {
-      write(atNode(layout.node[at].a, layout.node[at].f), C, CX, CY, CXX, CXY, CYY);
+      const double* v = layout.node[at].v;
+      write(atNode(v + ShepardLayout::Node::a, v[ShepardLayout::Node::f]), C, CX, CY, CXX, CXY,
+            CYY);
       IER = 0;
       return;
     }

@@ -16,11 +16,18 @@ struct Pack4 {
 
   static constexpr int width = 4;
   static Pack4 broadcast(double a) { return {_mm256_set1_pd(a)}; }
-  template <class Fn>
-  static Pack4 make(Fn f) {
-    return {_mm256_set_pd(f(3), f(2), f(1), f(0))};
-  }
   static Pack4 load(const double* p) { return {_mm256_loadu_pd(p)}; }
+  // out[i], lane l = v[l][i], i = 0..3: four fields of two (four) nodes.
+  static void load4(const double* const (&v)[4], Pack4* out) {
+    const __m256d r0 = _mm256_loadu_pd(v[0]), r1 = _mm256_loadu_pd(v[1]);
+    const __m256d r2 = _mm256_loadu_pd(v[2]), r3 = _mm256_loadu_pd(v[3]);
+    const __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1);
+    const __m256d t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
+    out[0] = {_mm256_permute2f128_pd(t0, t2, 0x20)};
+    out[1] = {_mm256_permute2f128_pd(t1, t3, 0x20)};
+    out[2] = {_mm256_permute2f128_pd(t0, t2, 0x31)};
+    out[3] = {_mm256_permute2f128_pd(t1, t3, 0x31)};
+  }
   static Pack4 sqrt(Pack4 a) { return {_mm256_sqrt_pd(a.v)}; }
   static int notGreaterEqualMask(Pack4 a, Pack4 b) {
     return _mm256_movemask_pd(_mm256_cmp_pd(a.v, b.v, _CMP_NGE_UQ));

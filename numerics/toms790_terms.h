@@ -65,7 +65,7 @@ inline void cubicTerms(V DELX, V DELY, const V* A, V FK, NodeTerms<V>& t) {
 // The nodes of `list` (count >= 1 of them, in layout order), Pack::width at a time. Pack
 // gives the arithmetic of V and:
 //   Pack::width; Pack::broadcast(double); Pack::load(p) of width doubles from p;
-//   Pack::make(f) with lane i = f(i); Pack::sqrt(p);
+//   Pack::load4(v, out): out[i] with lane l = v[l][i], i = 0..3; Pack::sqrt(p);
 //   Pack::lessMask(a, b), Pack::notGreaterEqualMask(a, b), Pack::zeroMask(p): a bit a lane;
 //   Pack::Sums, the twelve sums from 0, with add(t, reach), which adds the terms of the
 //   lanes in `reach` lane by lane, and store(sums).
@@ -79,10 +79,11 @@ int sumShepardNodes(const ShepardLayout& layout, double PX, double PY, const int
                     int count, double (&sums)[12]) {
   constexpr int width = Pack::width;
   constexpr int run = 32 / width;  // packs per run
+  using Node = ShepardLayout::Node;
   struct Packed {
     Pack DELX, DELY;
     NodeTerms<Pack> t;
-    int k[width];
+    const double* v[width];  // the nodes' records
     int reach;  // a bit per lane: the lane's node reaches P
   };
   Packed packs[run];
@@ -93,30 +94,36 @@ int sumShepardNodes(const ShepardLayout& layout, double PX, double PY, const int
     Packed* p = packs;
     for (int i = start; i < end; i += width, ++p) {
       // Lanes past the end repeat the last node and are not added.
-      for (int lane = 0; lane < width; ++lane) p->k[lane] = list[i + lane < end ? i + lane : end - 1];
+      for (int lane = 0; lane < width; ++lane) {
+        const int k = list[i + lane < end ? i + lane : end - 1];
+        p->v[lane] = layout.node[k].v;
+      }
       const int lanes = end - i < width ? end - i : width;
-      const int* k = p->k;
-      p->DELX = PXV - Pack::make([&](int lane) { return layout.x[k[lane]]; });
-      p->DELY = PYV - Pack::make([&](int lane) { return layout.y[k[lane]]; });
+      Pack XYR[4];  // x, y, r, invR
+      Pack::load4(p->v, XYR);
+      p->DELX = PXV - XYR[Node::x];
+      p->DELY = PYV - XYR[Node::y];
       const Pack DXSQ = p->DELX * p->DELX, DYSQ = p->DELY * p->DELY;
       const Pack D = Pack::sqrt(DXSQ + DYSQ);
-      p->reach = Pack::lessMask(D, Pack::make([&](int lane) { return layout.node[k[lane]].r; })) &
-                 ((1 << lanes) - 1);
+      p->reach = Pack::lessMask(D, XYR[Node::r]) & ((1 << lanes) - 1);
       const int atNodes = Pack::zeroMask(D) & p->reach;
       if (atNodes != 0) {
         int lane = 0;
         while (!(atNodes & (1 << lane))) ++lane;
         return i + lane;
       }
-      weightTerms(p->DELX, p->DELY, DXSQ, DYSQ, D,
-                  Pack::make([&](int lane) { return layout.node[k[lane]].invR; }), p->t);
+      weightTerms(p->DELX, p->DELY, DXSQ, DYSQ, D, XYR[Node::invR], p->t);
     }
     for (Packed* q = packs; q < p; ++q) {
-      const int* k = q->k;
-      Pack A[10];
-      for (int j = 1; j <= 9; ++j) A[j] = Pack::make([&](int lane) { return layout.node[k[lane]].a[j]; });
-      cubicTerms(q->DELX, q->DELY, A, Pack::make([&](int lane) { return layout.node[k[lane]].f; }),
-                 q->t);
+      // FA[j] = v[f + j]: F(K) and A(j, K), j = 1..9, with v[f + 1] = v[a] unused.
+      Pack FA[12];
+      for (int g = 0; g < 3; ++g) {
+        const double* const* v = q->v;
+        const double* group[width];
+        for (int lane = 0; lane < width; ++lane) group[lane] = v[lane] + Node::f + 4 * g;
+        Pack::load4(group, FA + 4 * g);
+      }
+      cubicTerms(q->DELX, q->DELY, FA + 1, FA[0], q->t);
       total.add(q->t, q->reach);
     }
   }
