@@ -44,6 +44,10 @@ struct Pack2 {
   __m128d v;
 
   static constexpr int width = 2;
+  static __m128d add(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
+  static __m128d sub(__m128d a, __m128d b) { return _mm_sub_pd(a, b); }
+  static __m128d mul(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
+  static __m128d div(__m128d a, __m128d b) { return _mm_div_pd(a, b); }
   static Pack2 broadcast(double a) { return {_mm_set1_pd(a)}; }
   static Pack2 load(const double* p) { return {_mm_loadu_pd(p)}; }
   // out[i], lane l = v[l][i], i = 0..3: four fields of two (four) nodes.
@@ -70,17 +74,9 @@ struct Pack2 {
     }
   };
 };
-inline Pack2 operator+(Pack2 a, Pack2 b) { return {_mm_add_pd(a.v, b.v)}; }
-inline Pack2 operator-(Pack2 a, Pack2 b) { return {_mm_sub_pd(a.v, b.v)}; }
-inline Pack2 operator*(Pack2 a, Pack2 b) { return {_mm_mul_pd(a.v, b.v)}; }
-inline Pack2 operator/(Pack2 a, Pack2 b) { return {_mm_div_pd(a.v, b.v)}; }
-inline Pack2 operator+(double a, Pack2 b) { return Pack2{_mm_set1_pd(a)} + b; }
-inline Pack2 operator*(double a, Pack2 b) { return Pack2{_mm_set1_pd(a)} * b; }
-inline Pack2 operator/(double a, Pack2 b) { return Pack2{_mm_set1_pd(a)} / b; }
-
 void Pack2::Sums::add(const NodeTerms<Pack2>& t, int reach) {
-  const Pack2* terms[12] = {&t.W,  &t.WX,  &t.WY,  &t.WXX,  &t.WXY,  &t.WYY,
-                            &t.WC, &t.WCX, &t.WCY, &t.WCXX, &t.WCXY, &t.WCYY};
+  const auto order = t.inOrder();
+  const auto& terms = order.term;
   if (reach & 1)
     for (int j = 0; j < 6; ++j)
       v[j] = _mm_add_pd(v[j], _mm_unpacklo_pd(terms[2 * j]->v, terms[2 * j + 1]->v));

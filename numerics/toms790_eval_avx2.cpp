@@ -15,6 +15,10 @@ struct Pack4 {
   __m256d v;
 
   static constexpr int width = 4;
+  static __m256d add(__m256d a, __m256d b) { return _mm256_add_pd(a, b); }
+  static __m256d sub(__m256d a, __m256d b) { return _mm256_sub_pd(a, b); }
+  static __m256d mul(__m256d a, __m256d b) { return _mm256_mul_pd(a, b); }
+  static __m256d div(__m256d a, __m256d b) { return _mm256_div_pd(a, b); }
   static Pack4 broadcast(double a) { return {_mm256_set1_pd(a)}; }
   static Pack4 load(const double* p) { return {_mm256_loadu_pd(p)}; }
   // out[i], lane l = v[l][i], i = 0..3: four fields of two (four) nodes.
@@ -48,17 +52,9 @@ struct Pack4 {
     }
   };
 };
-inline Pack4 operator+(Pack4 a, Pack4 b) { return {_mm256_add_pd(a.v, b.v)}; }
-inline Pack4 operator-(Pack4 a, Pack4 b) { return {_mm256_sub_pd(a.v, b.v)}; }
-inline Pack4 operator*(Pack4 a, Pack4 b) { return {_mm256_mul_pd(a.v, b.v)}; }
-inline Pack4 operator/(Pack4 a, Pack4 b) { return {_mm256_div_pd(a.v, b.v)}; }
-inline Pack4 operator+(double a, Pack4 b) { return Pack4{_mm256_set1_pd(a)} + b; }
-inline Pack4 operator*(double a, Pack4 b) { return Pack4{_mm256_set1_pd(a)} * b; }
-inline Pack4 operator/(double a, Pack4 b) { return Pack4{_mm256_set1_pd(a)} / b; }
-
 void Pack4::Sums::add(const NodeTerms<Pack4>& t, int reach) {
-  const Pack4* terms[12] = {&t.W,  &t.WX,  &t.WY,  &t.WXX,  &t.WXY,  &t.WYY,
-                            &t.WC, &t.WCX, &t.WCY, &t.WCXX, &t.WCXY, &t.WCYY};
+  const auto order = t.inOrder();
+  const auto& terms = order.term;
   // node[g][lane]: the four terms of group g of the lane's node side by side.
   __m256d node[3][4];
   for (int g = 0; g < 3; ++g) {

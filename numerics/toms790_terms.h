@@ -12,12 +12,41 @@
 
 namespace vorn {
 
+// A pack of `width` doubles in one register, its member v, with the lane-wise register
+// operations add, sub, mul and div and broadcast(double). Its arithmetic by the operators
+// below rounds lane by lane as double arithmetic does.
+template <class P>
+concept DoublePack = requires { P::width; };
+
+template <DoublePack P>
+inline P operator+(P a, P b) { return {P::add(a.v, b.v)}; }
+template <DoublePack P>
+inline P operator-(P a, P b) { return {P::sub(a.v, b.v)}; }
+template <DoublePack P>
+inline P operator*(P a, P b) { return {P::mul(a.v, b.v)}; }
+template <DoublePack P>
+inline P operator/(P a, P b) { return {P::div(a.v, b.v)}; }
+template <DoublePack P>
+inline P operator+(double a, P b) { return P::broadcast(a) + b; }
+template <DoublePack P>
+inline P operator*(double a, P b) { return P::broadcast(a) * b; }
+template <DoublePack P>
+inline P operator/(double a, P b) { return P::broadcast(a) / b; }
+
 // What one node adds to each of the twelve sums: its weight and the weight's partials,
 // and the weight times its cubic and the partials of that product.
 template <class V>
 struct NodeTerms {
   V W, WX, WY, WXX, WXY, WYY;
   V WC, WCX, WCY, WCXX, WCXY, WCYY;
+
+  // The twelve in the order of the sums.
+  struct InOrder {
+    const V* term[12];
+  };
+  InOrder inOrder() const {
+    return {{&W, &WX, &WY, &WXX, &WXY, &WYY, &WC, &WCX, &WCY, &WCXX, &WCXY, &WCYY}};
+  }
 };
 
 // The weight (1/D - 1/R)^3 of one node at distance D from P (0 < D < R), INVR = 1 / R, and
