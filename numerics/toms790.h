@@ -62,8 +62,8 @@ void CS2HES(double PX, double PY, int N, const double* X, const double* Y, const
 // row by row (J, then I), the nodes of each cell in the order of its chain. CS2HES visits
 // the nodes in this order, so evalShepardLayout adds the same terms in the same order.
 // The coordinates and reach of the nodes lie in arrays of their own, which the search for
-// the nodes within reach of a point reads two at a time; the rest of each node lies in one
-// record.
+// the nodes within reach of a point reads several at a time; each node also has a record
+// of everything its terms need.
 struct ShepardLayout {
   // Sixteen doubles, two cache lines, read four at a time: v[x] = X(K), v[y] = Y(K),
   // v[r] = RW(K), v[invR] = 1 / RW(K) as CS2HES computes it, v[f] = F(K) and
@@ -96,11 +96,11 @@ void shepardLayout(const double* X, const double* Y, const double* F, int NR,
                    const ShepardCoefficients& A, ShepardLayout& layout);
 
 // CS2HES on the gathered nodes: the same results and codes for every point, bit for bit.
-// Cells out of reach are skipped, a node whose squared distance rules it out costs no
-// square root, and the nodes within reach are computed two at a time with the operations
-// of CS2HES. The parameters are those of the set-up that the layout was gathered from.
-// `kernel` chooses the instructions for the nodes within reach: AVX2 (four nodes at once)
-// where the processor runs it, or SSE2 (two at once) on every processor.
+// Rows of cells out of reach as a whole are skipped, a node whose squared distance rules
+// it out costs no square root, and the nodes are computed several at a time with the
+// operations of CS2HES, their terms added in its order. The parameters are those of the
+// set-up that the layout was gathered from. `kernel` chooses the instructions: AVX2 (four
+// nodes at once) where the processor runs it, or SSE2 (two at once) on every processor.
 enum class ShepardKernel { best, sse2 };
 void evalShepardLayout(double PX, double PY, int NR, double XMIN, double YMIN, double DX,
                        double DY, double RMAX, const ShepardLayout& layout, double& C,
