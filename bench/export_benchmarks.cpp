@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/workload.h"
+#include "numerics/toms790.h"
 #include "tests/reference/reference_eval.h"
 
 namespace vorn::bench {
@@ -59,6 +60,29 @@ void referenceBenchmark(benchmark::State& state, const Workload& workload,
   if (failed != 0) state.SkipWithError("an evaluation failed");
 }
 
+// The scattered evaluation on the prepared nodes, without the export around it, with the
+// best kernel the processor runs or with SSE2 alone (the kernel of processors without AVX2).
+void shepardKernelBenchmark(benchmark::State& state, const Workload& workload,
+                            const StandardFunction& f, ShepardKernel kernel) {
+  const std::vector<Point>& points = workload.points(f.number, false);
+  const TshepardRec& rec = *workload.store().shepard[f.number];
+  const ShepardLayout& layout = *workload.store().shepardNodes[f.number];
+  const std::size_t mask = Workload::pointCount - 1;
+  double out[6];
+  int failed = 0;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Point& p = points[i & mask];
+    int IER;
+    evalShepardLayout(p.x, p.y, rec.NR, rec.XMIN, rec.YMIN, rec.DX, rec.DY, rec.RMAX, layout,
+                      out[0], out[1], out[2], out[3], out[4], out[5], IER, kernel);
+    failed |= IER;
+    benchmark::DoNotOptimize(out);
+    ++i;
+  }
+  if (failed != 0) state.SkipWithError("an evaluation failed");
+}
+
 }  // namespace
 
 void registerExportBenchmarks(const Workload& workload) {
@@ -80,6 +104,14 @@ void registerExportBenchmarks(const Workload& workload) {
         std::string("reference/") + methodDef(f.method).name + "/" + f.size + "/mode2/in";
     addBenchmark(name, referenceBenchmark, std::cref(workload), std::cref(f))
         ->Unit(benchmark::kNanosecond);
+  }
+  for (const StandardFunction& f : reference::standardFunctions()) {
+    if (f.method != Method::PCSXYS) continue;
+    for (const auto& [kernel, label] : {std::pair{ShepardKernel::best, "best"},
+                                        std::pair{ShepardKernel::sse2, "sse2"}})
+      addBenchmark(std::string("PCSXYS-") + label + "/" + f.size, shepardKernelBenchmark,
+                   std::cref(workload), std::cref(f), kernel)
+          ->Unit(benchmark::kNanosecond);
   }
 }
 

@@ -59,19 +59,32 @@ void CS2HES(double PX, double PY, int N, const double* X, const double* Y, const
             int& IER);
 
 // The nodes of a prepared interpolant gathered cell by cell for the evaluation: the cells
-// row by row (J, then I), the nodes of each cell in the order of its chain, each node with
-// its coordinates, radius, value and coefficients in one record. CS2HES visits the nodes
-// in this order, so evalShepardLayout adds the same terms in the same order.
+// row by row (J, then I), the nodes of each cell in the order of its chain. CS2HES visits
+// the nodes in this order, so evalShepardLayout adds the same terms in the same order.
+// The coordinates and reach of the nodes lie in arrays of their own, which the search for
+// the nodes within reach of a point reads several at a time; each node also has a record
+// of everything its terms need.
 struct ShepardLayout {
-  struct Node {
-    double x, y;
-    double r;      // RW(K)
-    double farSq;  // a squared distance at and above which the node is out of reach
-    double f;      // F(K)
-    double a[10];  // a[i] = A(i, K), i = 1..9
+  // Sixteen doubles, two cache lines, read four at a time: v[x] = X(K), v[y] = Y(K),
+  // v[r] = RW(K), v[invR] = 1 / RW(K) as CS2HES computes it, v[f] = F(K) and
+  // v[a + i] = A(i, K), i = 1..9; v[a] and v[15] are 0.
+  struct alignas(64) Node {
+    enum Field { x, y, r, invR, f, a };
+    double v[16];
   };
   // The nodes of cell (I, J) are node[first[c]] .. node[first[c + 1] - 1], c = cell(I, J).
   int first[shepardMaxCells * shepardMaxCells + 1];
+  // A row of cells, J, as a whole (rows[J - 1]): the box that holds its nodes and the
+  // largest farSq among them; a point whose squared distance from the box is at least that
+  // farSq is out of reach of every node of the row. An empty row has farSq 0.
+  struct Row {
+    double lo[2], hi[2];  // x from lo[0] to hi[0], y from lo[1] to hi[1]
+    double farSq;
+  };
+  Row rows[shepardMaxCells];
+  double x[shepardMaxNodes], y[shepardMaxNodes];  // X(K), Y(K)
+  // A squared distance at and above which the node is out of reach.
+  double farSq[shepardMaxNodes];
   Node node[shepardMaxNodes];
 
   static int cell(int NR, int I, int J) { return (J - 1) * NR + (I - 1); }
@@ -82,12 +95,16 @@ void shepardLayout(const double* X, const double* Y, const double* F, int NR,
                    const ShepardCellGrid& LCELL, const int* LNEXT, const double* RW,
                    const ShepardCoefficients& A, ShepardLayout& layout);
 
-// CS2HES on the gathered nodes: the same results and codes for every point, bit for bit;
-// a node whose squared distance rules it out costs no square root. The parameters are
-// those of the set-up that the layout was gathered from.
+// CS2HES on the gathered nodes: the same results and codes for every point, bit for bit.
+// Rows of cells out of reach as a whole are skipped, a node whose squared distance rules
+// it out costs no square root, and the nodes are computed several at a time with the
+// operations of CS2HES, their terms added in its order. The parameters are those of the
+// set-up that the layout was gathered from. `kernel` chooses the instructions: AVX2 (four
+// nodes at once) where the processor runs it, or SSE2 (two at once) on every processor.
+enum class ShepardKernel { best, sse2 };
 void evalShepardLayout(double PX, double PY, int NR, double XMIN, double YMIN, double DX,
                        double DY, double RMAX, const ShepardLayout& layout, double& C,
                        double& CX, double& CY, double& CXX, double& CXY, double& CYY,
-                       int& IER);
+                       int& IER, ShepardKernel kernel = ShepardKernel::best);
 
 }  // namespace vorn

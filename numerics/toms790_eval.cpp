@@ -7,6 +7,7 @@
 
 #include "numerics/toms790.h"
 #include "numerics/toms790_search.h"
+#include "numerics/toms790_terms.h"
 
 namespace vorn {
 namespace {
@@ -37,48 +38,66 @@ struct Results {
   double C, CX, CY, CXX, CXY, CYY;
 };
 
-// One node at distance D from P (0 < D < R): its weight times its cubic, added to the
-// sums. A holds the node's nine coefficients A(1..9) in A[1..9], FK its value.
-inline void accumulate(double DELX, double DELY, double DXSQ, double DYSQ, double D, double R,
-                       const double* A, double FK, Sums& s) {
-  // The weight (1/D - 1/R)^3 and its partials.
-  double T1 = 1.0 / D - 1.0 / R;
-  const double W = T1 * T1 * T1;
-  const double D3 = D * D * D;
-  const double T2 = -3.0 * T1 * T1 / D3;
-  const double WX = DELX * T2;
-  const double WY = DELY * T2;
-  T1 = 3.0 * T1 * (2.0 + 3.0 * D * T1) / (D3 * D3);
-  const double WXX = T1 * DXSQ + T2;
-  const double WXY = T1 * DELX * DELY;
-  const double WYY = T1 * DYSQ + T2;
+// Two doubles side by side in one SSE2 register, with the arithmetic of plain doubles lane
+// by lane: each operation rounds as its scalar form does. See sumShepardNodes.
+struct Pack2 {
+  __m128d v;
 
-  // The nodal cubic and its partials at P.
-  const double A1 = A[1], A2 = A[2], A3 = A[3], A4 = A[4], A5 = A[5];
-  const double A6 = A[6], A7 = A[7], A8 = A[8], A9 = A[9];
-  const double U1 = A1 * DELX + A2 * DELY + A5;
-  const double U2 = U1 + U1 + A1 * DELX;
-  const double U3 = A4 * DELY + A3 * DELX + A7;
-  const double U4 = U3 + U3 + A4 * DELY;
-  const double CK = (U1 * DELX + A6 * DELY + A8) * DELX + (U3 * DELY + A9) * DELY + FK;
-  const double CKX = U2 * DELX + (A3 * DELY + A6) * DELY + A8;
-  const double CKY = U4 * DELY + (A2 * DELX + A6) * DELX + A9;
-  const double CKXX = 3.0 * A1 * DELX + U2;
-  const double CKXY = 2.0 * (A2 * DELX + A3 * DELY) + A6;
-  const double CKYY = 3.0 * A4 * DELY + U4;
+  static constexpr int width = 2;
+  static __m128d add(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
+  static __m128d sub(__m128d a, __m128d b) { return _mm_sub_pd(a, b); }
+  static __m128d mul(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
+  static __m128d div(__m128d a, __m128d b) { return _mm_div_pd(a, b); }
+  static Pack2 broadcast(double a) { return {_mm_set1_pd(a)}; }
+  static Pack2 load(const double* p) { return {_mm_loadu_pd(p)}; }
+  // out[i], lane l = v[l][i], i = 0..3: four fields of two (four) nodes.
+  static void load4(const double* const (&v)[2], Pack2* out) {
+    for (int i = 0; i < 4; i += 2) {
+      const __m128d a = _mm_loadu_pd(v[0] + i), b = _mm_loadu_pd(v[1] + i);
+      out[i] = {_mm_unpacklo_pd(a, b)};
+      out[i + 1] = {_mm_unpackhi_pd(a, b)};
+    }
+  }
+  static Pack2 sqrt(Pack2 a) { return {_mm_sqrt_pd(a.v)}; }
+  static int lessMask(Pack2 a, Pack2 b) { return _mm_movemask_pd(_mm_cmplt_pd(a.v, b.v)); }
+  static int notGreaterEqualMask(Pack2 a, Pack2 b) {
+    return _mm_movemask_pd(_mm_cmpnge_pd(a.v, b.v));
+  }
+  static int zeroMask(Pack2 a) { return _mm_movemask_pd(_mm_cmpeq_pd(a.v, _mm_setzero_pd())); }
+  // The sums in pairs: (SW, SWX), (SWY, SWXX), (SWXY, SWYY), (SWC, SWCX), (SWCY, SWCXX),
+  // (SWCXY, SWCYY).
+  struct Sums {
+    __m128d v[6] = {};
+    void add(const NodeTerms<Pack2>& t, int reach);
+    void store(double (&sums)[12]) const {
+      for (int j = 0; j < 6; ++j) _mm_storeu_pd(sums + 2 * j, v[j]);
+    }
+  };
+};
+void Pack2::Sums::add(const NodeTerms<Pack2>& t, int reach) {
+  const auto order = t.inOrder();
+  const auto& terms = order.term;
+  if (reach & 1)
+    for (int j = 0; j < 6; ++j)
+      v[j] = _mm_add_pd(v[j], _mm_unpacklo_pd(terms[2 * j]->v, terms[2 * j + 1]->v));
+  if (reach & 2)
+    for (int j = 0; j < 6; ++j)
+      v[j] = _mm_add_pd(v[j], _mm_unpackhi_pd(terms[2 * j]->v, terms[2 * j + 1]->v));
+}
 
-  s.SW += W;
-  s.SWX += WX;
-  s.SWY += WY;
-  s.SWXX += WXX;
-  s.SWXY += WXY;
-  s.SWYY += WYY;
-  s.SWC += W * CK;
-  s.SWCX += WX * CK + W * CKX;
-  s.SWCY += WY * CK + W * CKY;
-  s.SWCXX += W * CKXX + 2.0 * WX * CKX + CK * WXX;
-  s.SWCXY += W * CKXY + WX * CKY + WY * CKX + CK * WXY;
-  s.SWCYY += W * CKYY + 2.0 * WY * CKY + CK * WYY;
+inline void accumulate(const NodeTerms<double>& t, Sums& s) {
+  s.SW += t.W;
+  s.SWX += t.WX;
+  s.SWY += t.WY;
+  s.SWXX += t.WXX;
+  s.SWXY += t.WXY;
+  s.SWYY += t.WYY;
+  s.SWC += t.WC;
+  s.SWCX += t.WCX;
+  s.SWCY += t.WCY;
+  s.SWCXX += t.WCXX;
+  s.SWCXY += t.WCXY;
+  s.SWCYY += t.WCYY;
 }
 
 // P is the node with value FK and coefficients A: its value and cubic derivatives.
@@ -144,7 +163,10 @@ void CS2HES(double PX, double PY, int N, const double* X, const double* Y, const
               IER = 0;
               return;
             }
-            accumulate(DELX, DELY, DXSQ, DYSQ, D, R, AK, F[K], s);
+            NodeTerms<double> t;
+            weightTerms(DELX, DELY, DXSQ, DYSQ, D, 1.0 / R, t);
+            cubicTerms(DELX, DELY, AK, F[K], t);
+            accumulate(t, s);
           }
           if (LNEXT[K] == K) break;
         }
@@ -155,27 +177,55 @@ void CS2HES(double PX, double PY, int N, const double* X, const double* Y, const
   write(r, C, CX, CY, CXX, CXY, CYY);  // all 0 for code 2
 }
 
+namespace {
+
+// At and above this squared distance sqrt(DXSQ + DYSQ) >= R for certain: the bound lies a
+// few rounding steps above R * R. A square below the normal range has lost its relative
+// precision (or vanished), so such a node is always looked at.
+double farSquare(double R) {
+  const double RSQ = R * R;
+  return RSQ >= std::numeric_limits<double>::min() ? RSQ * (1 + 1e-14)
+                                                   : std::numeric_limits<double>::infinity();
+}
+
+// Whether the processor and the system run AVX2 instructions.
+bool haveAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+const bool useAvx2 = haveAvx2();
+
+}  // namespace
+
 void shepardLayout(const double* X, const double* Y, const double* F, int NR,
                    const ShepardCellGrid& LCELL, const int* LNEXT, const double* RW,
                    const ShepardCoefficients& A, ShepardLayout& layout) {
   int next = 0;
   for (int J = 1; J <= NR; ++J) {
+    ShepardLayout::Row& row = layout.rows[J - 1];
+    row = {{0.0, 0.0}, {0.0, 0.0}, 0.0};
+    const int firstOfRow = next;
     for (int I = 1; I <= NR; ++I) {
       layout.first[ShepardLayout::cell(NR, I, J)] = next;
       for (int K = LCELL[I][J]; K != 0; K = LNEXT[K] == K ? 0 : LNEXT[K]) {
-        ShepardLayout::Node& node = layout.node[next++];
-        node.x = X[K];
-        node.y = Y[K];
-        node.r = RW[K];
-        // At and above this squared distance sqrt(DXSQ + DYSQ) >= R for certain: the bound
-        // lies a few rounding steps above R * R. A square below the normal range has lost
-        // its relative precision (or vanished), so such a node is always looked at.
-        const double RSQ = RW[K] * RW[K];
-        node.farSq = RSQ >= std::numeric_limits<double>::min()
-                         ? RSQ * (1 + 1e-14)
-                         : std::numeric_limits<double>::infinity();
-        node.f = F[K];
-        for (int i = 1; i <= 9; ++i) node.a[i] = A[i][K];
+        const double at[2] = {X[K], Y[K]};
+        for (int axis = 0; axis < 2; ++axis) {
+          row.lo[axis] = next == firstOfRow ? at[axis] : std::min(row.lo[axis], at[axis]);
+          row.hi[axis] = next == firstOfRow ? at[axis] : std::max(row.hi[axis], at[axis]);
+        }
+        layout.x[next] = X[K];
+        layout.y[next] = Y[K];
+        layout.farSq[next] = farSquare(RW[K]);
+        row.farSq = std::max(row.farSq, layout.farSq[next]);
+        using Node = ShepardLayout::Node;
+        Node& node = layout.node[next++];
+        node = {};
+        node.v[Node::x] = X[K];
+        node.v[Node::y] = Y[K];
+        node.v[Node::r] = RW[K];
+        node.v[Node::invR] = 1.0 / RW[K];
+        node.v[Node::f] = F[K];
+        for (int i = 1; i <= 9; ++i) node.v[Node::a + i] = A[i][K];
       }
     }
   }
@@ -184,34 +234,25 @@ void shepardLayout(const double* X, const double* Y, const double* F, int NR,
 
 void evalShepardLayout(double PX, double PY, int NR, double XMIN, double YMIN, double DX, double DY,
                        double RMAX, const ShepardLayout& layout, double& C, double& CX, double& CY,
-                       double& CXX, double& CXY, double& CYY, int& IER) {
+                       double& CXX, double& CXY, double& CYY, int& IER, ShepardKernel kernel) {
   Results r{};
   IER = 2;
   int IMIN, IMAX, JMIN, JMAX;
   if (cellsToSearch(PX, PY, NR, XMIN, YMIN, DX, DY, RMAX, IMIN, IMAX, JMIN, JMAX)) {
-    Sums s;
-    for (int J = JMIN; J <= JMAX; ++J) {
-      // The cells IMIN..IMAX of row J lie side by side, each in its chain's order.
-      const int end = layout.first[ShepardLayout::cell(NR, IMAX, J) + 1];
-      for (int k = layout.first[ShepardLayout::cell(NR, IMIN, J)]; k < end; ++k) {
-        const ShepardLayout::Node& node = layout.node[k];
-        const double DELX = PX - node.x;
-        const double DELY = PY - node.y;
-        const double DXSQ = DELX * DELX;
-        const double DYSQ = DELY * DELY;
-        if (DXSQ + DYSQ >= node.farSq) continue;
-        const double D = std::sqrt(DXSQ + DYSQ);
-        const double R = node.r;
-        if (D < R) {
-          if (D == 0.0) {
-            write(atNode(node.a, node.f), C, CX, CY, CXX, CXY, CYY);
-            IER = 0;
-            return;
-          }
-          accumulate(DELX, DELY, DXSQ, DYSQ, D, R, node.a, node.f, s);
-        }
-      }
+    const ShepardSquare square{IMIN, IMAX, JMIN, JMAX, NR};
+    double sums[12];
+    const int at = useAvx2 && kernel == ShepardKernel::best
+                       ? sumShepardLayoutAvx2(layout, square, PX, PY, sums)
+                       : sumShepardLayout<Pack2>(layout, square, PX, PY, sums);
+    if (at >= 0) {
+      const double* v = layout.node[at].v;
+      write(atNode(v + ShepardLayout::Node::a, v[ShepardLayout::Node::f]), C, CX, CY, CXX, CXY,
+            CYY);
+      IER = 0;
+      return;
     }
+    const Sums s{sums[0], sums[1], sums[2], sums[3], sums[4],  sums[5],
+                 sums[6], sums[7], sums[8], sums[9], sums[10], sums[11]};
     if (finish(s, r)) IER = 0;
   }
   write(r, C, CX, CY, CXX, CXY, CYY);

@@ -730,33 +730,44 @@ TEST(Toms790Eval, InvalidParametersLeaveTheResults) {
 // ---------------------------------------------------------------------------------------
 // Evaluation on the nodes gathered cell by cell
 
-// The evaluation on the gathered nodes, and whether it equals CS2HES bit for bit (a NaN
-// of the one a NaN of the other) with the same code.
-Value evaluateGathered(const Nodes& nodes, const TshepardRec& rec, double px, double py) {
-  auto layout = std::make_unique<ShepardLayout>();
-  shepardLayout(nodes.X.data(), nodes.Y.data(), nodes.F.data(), rec.NR, rec.LCELL, rec.LNEXT,
-                rec.RW, rec.A, *layout);
+// The evaluation on the gathered nodes with either kernel, and whether it equals CS2HES bit
+// for bit (a NaN of the one a NaN of the other) with the same code.
+Value evaluateGathered(const ShepardLayout& layout, const TshepardRec& rec, double px, double py,
+                       ShepardKernel kernel) {
   Value v;
-  evalShepardLayout(px, py, rec.NR, rec.XMIN, rec.YMIN, rec.DX, rec.DY, rec.RMAX, *layout, v.C,
-                    v.CX, v.CY, v.CXX, v.CXY, v.CYY, v.IER);
+  evalShepardLayout(px, py, rec.NR, rec.XMIN, rec.YMIN, rec.DX, rec.DY, rec.RMAX, layout, v.C,
+                    v.CX, v.CY, v.CXX, v.CXY, v.CYY, v.IER, kernel);
   return v;
 }
 
-::testing::AssertionResult sameAsCs2hes(const Nodes& nodes, const TshepardRec& rec, double px,
-                                        double py) {
+std::unique_ptr<ShepardLayout> gathered(const Nodes& nodes, const TshepardRec& rec) {
+  auto layout = std::make_unique<ShepardLayout>();
+  shepardLayout(nodes.X.data(), nodes.Y.data(), nodes.F.data(), rec.NR, rec.LCELL, rec.LNEXT,
+                rec.RW, rec.A, *layout);
+  return layout;
+}
+
+::testing::AssertionResult sameAsCs2hes(const Nodes& nodes, const TshepardRec& rec,
+                                        const ShepardLayout& layout, double px, double py) {
   const Value expected = evaluate(nodes, rec, px, py);
-  const Value actual = evaluateGathered(nodes, rec, px, py);
   const auto same = [](double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) ||
            (std::isnan(a) && std::isnan(b));
   };
-  if (expected.IER == actual.IER && same(expected.C, actual.C) && same(expected.CX, actual.CX) &&
-      same(expected.CY, actual.CY) && same(expected.CXX, actual.CXX) &&
-      same(expected.CXY, actual.CXY) && same(expected.CYY, actual.CYY))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "at (" << px << ", " << py << "): CS2HES code " << expected.IER << " value "
-         << expected.C << ", gathered code " << actual.IER << " value " << actual.C;
+  for (const ShepardKernel kernel : {ShepardKernel::best, ShepardKernel::sse2}) {
+    const Value actual = evaluateGathered(layout, rec, px, py, kernel);
+    if (expected.IER != actual.IER || !same(expected.C, actual.C) ||
+        !same(expected.CX, actual.CX) || !same(expected.CY, actual.CY) ||
+        !same(expected.CXX, actual.CXX) || !same(expected.CXY, actual.CXY) ||
+        !same(expected.CYY, actual.CYY))
+      return ::testing::AssertionFailure()
+             << "at (" << px << ", " << py << ") with the "
+             << (kernel == ShepardKernel::sse2 ? "SSE2" : "best") << " kernel: CS2HES code "
+             << expected.IER << " value " << expected.C << " gradient " << expected.CX << ", "
+             << expected.CY << ", gathered code " << actual.IER << " value " << actual.C
+             << " gradient " << actual.CX << ", " << actual.CY;
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // Points at and around the radius of influence of every node, in eight directions, and
@@ -777,13 +788,71 @@ std::vector<std::pair<double, double>> pointsOnTheRadii(const Nodes& nodes,
   return points;
 }
 
+// Every point of `points` evaluates on the gathered nodes, with both kernels, as CS2HES.
+void expectSameAsCs2hes(const Nodes& nodes, const TshepardRec& rec,
+                        const std::vector<std::pair<double, double>>& points) {
+  const auto layout = gathered(nodes, rec);
+  for (const auto& [x, y] : points) ASSERT_TRUE(sameAsCs2hes(nodes, rec, *layout, x, y));
+}
+
+// Uniform points over the bounding box of the nodes widened by `margin` on every side.
+std::vector<std::pair<double, double>> randomPoints(const Nodes& nodes, int count, double margin,
+                                                    unsigned seed) {
+  const auto [xlo, xhi] = std::minmax_element(nodes.X.begin() + 1, nodes.X.end());
+  const auto [ylo, yhi] = std::minmax_element(nodes.Y.begin() + 1, nodes.Y.end());
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<double> u(*xlo - margin, *xhi + margin);
+  std::uniform_real_distribution<double> v(*ylo - margin, *yhi + margin);
+  std::vector<std::pair<double, double>> points;
+  for (int t = 0; t < count; ++t) {
+    const double x = u(gen);
+    points.emplace_back(x, v(gen));
+  }
+  return points;
+}
+
 TEST(Toms790Gathered, EqualsCs2hesOnAndAroundEveryRadius) {
   Nodes nodes = randomNodes(150, 41);
   nodes.setValues([](double x, double y) { return std::sin(2 * x) + x * y; });
   auto rec = newRecord();
   ASSERT_EQ(setUp(nodes, *rec), 0);
-  for (const auto& [x, y] : pointsOnTheRadii(nodes, *rec))
-    ASSERT_TRUE(sameAsCs2hes(nodes, *rec, x, y));
+  expectSameAsCs2hes(nodes, *rec, pointsOnTheRadii(nodes, *rec));
+}
+
+// The sizes the method meets, up to the largest: many random points over and beyond the
+// nodes (some outside every radius, code 2), and points on and around every radius.
+TEST(Toms790Gathered, EqualsCs2hesAtRandomPointsForEverySize) {
+  for (const int n : {10, 11, 33, 100, 146, 147, 500, 1024}) {
+    SCOPED_TRACE(n);
+    Nodes nodes = randomNodes(n, 50 + n, 0.0, 32.0);
+    nodes.setValues([](double x, double y) { return std::sin(0.3 * x) * std::cos(0.2 * y); });
+    auto rec = newRecord();
+    ASSERT_EQ(setUp(nodes, *rec), 0);
+    expectSameAsCs2hes(nodes, *rec, randomPoints(nodes, 20000, 4.0, 60 + n));
+    if (n >= 100) expectSameAsCs2hes(nodes, *rec, pointsOnTheRadii(nodes, *rec));
+  }
+}
+
+// Nodes on a square lattice, many of them on the borders of the cells, with equal radii and
+// equal distances everywhere: points at the nodes (CS2HES returns the node's own cubic, in
+// whatever lane it lies), halfway between them, at the centres of the lattice squares
+// (four nodes at one distance), on the radii, and at random.
+TEST(Toms790Gathered, EqualsCs2hesOnLatticesOfEqualDistances) {
+  for (const int side : {6, 12, 32}) {
+    SCOPED_TRACE(side);
+    Nodes nodes;
+    for (int i = 0; i < side; ++i)
+      for (int j = 0; j < side; ++j) nodes.add(0.5 * i, 0.5 * j);
+    nodes.setValues([](double x, double y) { return x * x - y + 0.25 * x * y * y; });
+    auto rec = newRecord();
+    ASSERT_EQ(setUp(nodes, *rec), 0);
+    std::vector<std::pair<double, double>> points;
+    for (int i = -2; i <= 2 * side; ++i)
+      for (int j = -2; j <= 2 * side; ++j) points.emplace_back(0.25 * i, 0.25 * j);
+    expectSameAsCs2hes(nodes, *rec, points);
+    expectSameAsCs2hes(nodes, *rec, pointsOnTheRadii(nodes, *rec));
+    expectSameAsCs2hes(nodes, *rec, randomPoints(nodes, 5000, 1.0, side));
+  }
 }
 
 // Radii whose squares leave the normal range: the gathered nodes must still skip no node
@@ -806,8 +875,7 @@ TEST(Toms790Gathered, EqualsCs2hesForRadiiWithTinyOrHugeSquares) {
       for (int i = 1; i <= 9; ++i) rec->A[i][k] = 0.25 * i;
     }
     rec->RMAX = radius * 0.3;
-    for (const auto& [x, y] : pointsOnTheRadii(nodes, *rec))
-      ASSERT_TRUE(sameAsCs2hes(nodes, *rec, x, y));
+    expectSameAsCs2hes(nodes, *rec, pointsOnTheRadii(nodes, *rec));
   }
 }
 
