@@ -15,6 +15,7 @@ bool allFinite(const CubicPieces::Piece& piece);
 bool allFinite(const SplineAxisPiece& piece);
 bool allFinite(const SplineCell& cell);
 bool allFinite(const ShepardLayout::Node& node);
+bool allFinite(const ShepardLayout::Row& row);
 
 // Every element of an array, of numbers or of records, at any depth. The prepared arrays
 // are created value-initialized, so their unused entries are zeros.
@@ -42,11 +43,21 @@ bool allFinite(const SplineCell& cell) {
 }
 
 bool allFinite(const ShepardLayout::Node& node) {
-  static_assert(sizeof node == 15 * sizeof(double), "list the new field of the node here");
-  // farSq is infinite by design for a radius whose square underflows: such a node is
-  // tested by its distance instead.
-  return allFinite(node.x) && allFinite(node.y) && allFinite(node.r) && allFinite(node.f) &&
-         allFinite(node.a);
+  static_assert(sizeof node == 16 * sizeof(double), "list the new field of the node here");
+  using Node = ShepardLayout::Node;
+  // invR is infinite by design for a subnormal radius, as CS2HES computes it as well; v[a]
+  // and v[15] are padding.
+  bool finite = allFinite(node.v[Node::x]) && allFinite(node.v[Node::y]) &&
+                allFinite(node.v[Node::r]) && allFinite(node.v[Node::f]);
+  for (int i = 1; i <= 9; ++i) finite &= allFinite(node.v[Node::a + i]);
+  return finite;
+}
+
+bool allFinite(const ShepardLayout::Row& row) {
+  static_assert(sizeof row == 5 * sizeof(double), "list the new field of the row here");
+  // farSq is infinite by design for radii whose square underflows: such nodes are tested
+  // by their distance instead.
+  return allFinite(row.lo) && allFinite(row.hi);
 }
 
 // The piece indexes (PieceIndex) are left out: their knots are the function's own, padded
@@ -71,7 +82,10 @@ bool allFinite(const TshepardRec& rec) {
          allFinite(rec.RMAX) && allFinite(rec.RW) && allFinite(rec.A);
 }
 
-bool allFinite(const ShepardLayout& layout) { return allFinite(layout.node); }
+bool allFinite(const ShepardLayout& layout) {
+  return allFinite(layout.rows) && allFinite(layout.x) && allFinite(layout.y) &&
+         allFinite(layout.node);
+}
 
 // A record that is absent holds nothing to check.
 template <class Record>

@@ -115,8 +115,9 @@ TEST(PreparedChecks, EveryPreparedNumberIsCovered) {
       {"PCSXYS radius", 5, &s.shepard[5]->RW[3]},
       {"PCSXYS cell width", 5, &s.shepard[5]->DX},
       {"PCSXYS largest radius", 5, &s.shepard[5]->RMAX},
-      {"PCSXYS gathered node", 5, &s.shepardNodes[5]->node[39].a[2]},
-      {"PCSXYS gathered radius", 5, &s.shepardNodes[5]->node[0].r},
+      {"PCSXYS gathered node", 5, &s.shepardNodes[5]->node[39].v[ShepardLayout::Node::a + 3]},
+      {"PCSXYS gathered radius", 5, &s.shepardNodes[5]->node[0].v[ShepardLayout::Node::r]},
+      {"PCSXYS gathered row box", 5, &s.shepardNodes[5]->rows[0].hi[1]},
   };
   for (const auto& c : cases) {
     const double kept = *c.number;
@@ -129,9 +130,11 @@ TEST(PreparedChecks, EveryPreparedNumberIsCovered) {
     EXPECT_EQ(checkLine(s, c.n), "") << c.name;
   }
 
-  // A gathered node whose squared radius underflows is tested by its distance: its bound
-  // is infinite on purpose.
-  s.shepardNodes[5]->node[7].farSq = HUGE_VAL;
+  // A gathered node whose squared radius underflows is tested by its distance: its bounds
+  // are infinite on purpose, and so is the reciprocal of a subnormal radius.
+  s.shepardNodes[5]->farSq[7] = HUGE_VAL;
+  s.shepardNodes[5]->rows[0].farSq = HUGE_VAL;
+  s.shepardNodes[5]->node[7].v[ShepardLayout::Node::invR] = HUGE_VAL;
   EXPECT_EQ(checkLine(s, 5), "");
 }
 
