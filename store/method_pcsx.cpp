@@ -1,6 +1,7 @@
 // Method PCSX: the cubic spline in one dimension, with parabolic ends. The preparation
-// stores the spline's second derivatives at the knots in coefA, and the cubic of every
-// piece with an index of the knots in pieces; the evaluation reads the pieces in place.
+// stores the spline's second derivatives at the knots in coefA, and every piece in the
+// spline's own form with an index of the knots in splinePieces; the evaluation reads the
+// pieces in place.
 #include <memory>
 
 #include "core/messages.h"
@@ -26,19 +27,17 @@ void preparePCSX(FunctionStore& store, int n) {
   store.coefA[n] = newList();
   SplineSetup(store.xKnots[n]->values, store.fValues[n]->values, nx, splineParabolicEnd,
               splineParabolicEnd, store.coefA[n]->values);
-  // The cubic of every piece, once, for the evaluations.
-  store.pieces[n] = std::make_unique<CubicPieces>();
+  // Every piece, once, for the evaluations.
+  store.splinePieces[n] = std::make_unique<SplinePieces>();
   splinePieces(store.xKnots[n]->values, store.fValues[n]->values, store.coefA[n]->values, nx,
-               *store.pieces[n]);
+               *store.splinePieces[n]);
 }
 
 void evalPCSX(const FunctionStore& store, int n, double x, double, EvalResult& out) {
-  // SplineEval on the prepared pieces: the interval of SplineLocate's bisection, and for
-  // the last knot the last piece about its right end (piece nx).
-  const CubicPieces& pieces = *store.pieces[n];
-  const int nx = pieces.index.n;
-  const int k = pieceOf<NanPiece::last>(pieces.index, x) + (x == pieces.piece[nx].x0);
-  evalCubicPiece(pieces, k, x, out.value, out.grad[0], out.hess[0]);
+  // SplineEval on the prepared pieces, in the interval of SplineLocate's bisection.
+  const SplinePieces& pieces = *store.splinePieces[n];
+  evalSplinePiece(pieces, pieceOf<NanPiece::last>(pieces.index, x), x, out.value, out.grad[0],
+                  out.hess[0]);
 }
 
 }  // namespace vorn

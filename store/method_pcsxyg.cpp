@@ -52,15 +52,10 @@ void preparePCSXYG(FunctionStore& store, int n) {
 }
 
 void evalPCSXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out) {
-  // SplineGridEval on the prepared cells: the intervals of SplineLocate's bisections, and
-  // on the last knot lines the cells taken from their far edges (index nx or ny).
+  // SplineGridEval on the prepared cells, in the intervals of SplineLocate's bisections.
   const SplineCells& cells = *store.splineCells[n];
-  const int nx = cells.xIndex.n;
-  const int ny = cells.yIndex.n;
-  // The last knot is the anchor of piece nx (ny), taken from the far end.
-  const int i = pieceOf<NanPiece::last>(cells.xIndex, x) + (x == cells.x[nx].origin);
-  const int j = pieceOf<NanPiece::last>(cells.yIndex, y) + (y == cells.y[ny].origin);
-  evalSplineCell(cells, i, j, x, y, out.value, out.grad, out.hess);
+  evalSplineCell(cells, pieceOf<NanPiece::last>(cells.xIndex, x),
+                 pieceOf<NanPiece::last>(cells.yIndex, y), x, y, out.value, out.grad, out.hess);
 }
 
 }  // namespace vorn
