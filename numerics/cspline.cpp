@@ -192,7 +192,8 @@ double bySixthSquare(double M, double h) { return M * (h / 6) * h; }
 
 // The interval [xa[k], xa[k+1]] of a spline.
 SplineSpan spanOf(const double* xa, int k) {
-  return {xa[k], xa[k + 1], 1 / (xa[k + 1] - xa[k])};
+  const double h = xa[k + 1] - xa[k];
+  return {xa[k], xa[k + 1], xa[k] + h / 2, 1 / h};
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // variable of their knot interval, and the splines in their own two-sided form.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <limits>
 
 #include "numerics/piece_search.h"
@@ -50,10 +52,12 @@ inline double cubicPieceCurvature(const CubicPieces& pieces, int k, double x) {
   return scaledTwice(6 * p.c[3] * t + 2 * p.c[2], p.rh, p.rh);
 }
 
-// A knot interval [xl, xr] of a spline, with rh = 1 / (xr - xl).
+// A knot interval [xl, xr] of a spline, with a point mid between its knots and
+// rh = 1 / (xr - xl).
 struct SplineSpan {
   double xl;
   double xr;
+  double mid;
   double rh;
 };
 
@@ -72,13 +76,22 @@ struct SplineWeights {
   double rh;
 };
 
+// `first` ? p : q without a branch: the choice follows the argument, which no branch
+// predictor can foresee.
+inline double choose(bool first, double p, double q) {
+  const std::uint64_t mask = -static_cast<std::uint64_t>(first);
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(p) & mask) |
+                               (std::bit_cast<std::uint64_t>(q) & ~mask));
+}
+
 // a and b at x (inside the interval or not): the one that is small near its own knot
 // from the distance to that knot, the other as its complement, so that both are accurate
 // where they are small and a = 1, b = 0 exactly at xl (a = 0, b = 1 at xr).
 inline SplineWeights splineWeights(const SplineSpan& s, double x) {
   const double b = (x - s.xl) * s.rh;
   const double a = (s.xr - x) * s.rh;
-  return b <= a ? SplineWeights{1 - b, b, s.rh} : SplineWeights{a, 1 - a, s.rh};
+  const bool left = x <= s.mid;
+  return {choose(left, 1 - b, a), choose(left, b, 1 - a), s.rh};
 }
 
 inline double splineValue(const SplineWeights& w, double e0, double e1, double p0, double p1) {
