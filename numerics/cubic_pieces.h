@@ -3,8 +3,6 @@
 // variable of their knot interval, and the splines in their own two-sided form.
 #pragma once
 
-#include <bit>
-#include <cstdint>
 #include <limits>
 
 #include "numerics/piece_search.h"
@@ -76,31 +74,30 @@ struct SplineWeights {
   double rh;
 };
 
-// `first` ? p : q without a branch: the choice follows the argument, which no branch
-// predictor can foresee.
-inline double choose(bool first, double p, double q) {
-  const std::uint64_t mask = -static_cast<std::uint64_t>(first);
-  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(p) & mask) |
-                               (std::bit_cast<std::uint64_t>(q) & ~mask));
-}
-
 // a and b at x (inside the interval or not): the one that is small near its own knot
 // from the distance to that knot, the other as its complement, so that both are accurate
-// where they are small and a = 1, b = 0 exactly at xl (a = 0, b = 1 at xr).
+// where they are small and a = 1, b = 0 exactly at xl (a = 0, b = 1 at xr). The side is
+// chosen without a branch (as a pair of lanes, by a compare mask), since no branch
+// predictor can foresee it.
 inline SplineWeights splineWeights(const SplineSpan& s, double x) {
+  using Pair = double __attribute__((vector_size(16)));
   const double b = (x - s.xl) * s.rh;
   const double a = (s.xr - x) * s.rh;
-  const bool left = x <= s.mid;
-  return {choose(left, 1 - b, a), choose(left, b, 1 - a), s.rh};
+  const Pair nearLeft = {1 - b, b};
+  const Pair nearRight = {a, 1 - a};
+  const Pair xx = {x, x};
+  const Pair mid = {s.mid, s.mid};
+  const Pair w = xx <= mid ? nearLeft : nearRight;
+  return {w[0], w[1], s.rh};
 }
 
 inline double splineValue(const SplineWeights& w, double e0, double e1, double p0, double p1) {
   return w.a * e0 + w.b * e1 - w.a * w.b * ((1 + w.a) * p0 + (1 + w.b) * p1);
 }
 
-// h times the first derivative.
+// h times the first derivative, with the part that does not depend on x apart.
 inline double splineRise(const SplineWeights& w, double e0, double e1, double p0, double p1) {
-  return (e1 - e0) - (3 * w.a * w.a - 1) * p0 + (3 * w.b * w.b - 1) * p1;
+  return ((e1 - e0) + (p0 - p1)) + (w.b * w.b * (3 * p1) - w.a * w.a * (3 * p0));
 }
 
 // h^2 / 6 times the second derivative.
