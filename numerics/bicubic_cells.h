@@ -1,46 +1,36 @@
 // Surfaces on a grid of at most 32 x 32 knots prepared cell by cell for fast evaluation:
 // the Hermite surfaces keep every cell's bicubic in the normalized coordinates of the cell
 // and every knot interval its reciprocal width; the gridded spline keeps every cell's
-// corner data in the spline's own form.
+// corner data in the spline's own two-sided form.
 #pragma once
 
+#include "numerics/cubic_pieces.h"
 #include "numerics/piece_search.h"
 
 namespace vorn {
 
 inline constexpr int bicubicSide = 32;  // knots along each axis, at most
 
-// The gridded spline's cells, each in the spline's own tensor form along the knot
-// intervals of both axes.
+// The gridded spline's cells, each in the spline's own two-sided form along the knot
+// intervals of both axes (the tensor product of the one-dimensional form of SplineWeights):
+// along each axis the weights of the values at the two ends of the interval are a and b,
+// and those of the second derivatives in units of the values (times h^2 / 6) are
+// -a b (1 + a) and -a b (1 + b).
 //
-// Along an axis, piece k of the spline is the cubic of the knot interval [X(k), X(k+1)]
-// taken from its anchor X(k); as piece n (the last knot) the cubic of the last interval
-// taken from its far end X(n), so that every knot is the anchor of the piece that
-// evaluates it. With t = (x - origin) * scale (0 at the anchor, 1 at the other end of the
-// interval; scale = 1 / h, or -1 / h for the piece from the far end) the weights of the
-// anchor's and the other end's value and second derivative are
-// {1 - t, t, ((1 - t)^3 - (1 - t)) h^2 / 6, (t^3 - t) h^2 / 6}: the one-dimensional
-// spline formula, exactly 1 and 0 at the anchor.
-struct SplineAxisPiece {
-  double origin;  // the anchor
-  double scale;   // dt/dx
-  double q;       // h^2 / 6
-  double r;       // q * scale: +-h / 6
-};
-
-// Cell (i, j) from the pieces i along X and j along Y: Q[r][s] multiplies the product of
-// the weight r along X and s along Y, so Q[a][b] is the value F at the corner (anchor or
-// other end a along X, b along Y), Q[a][2 + b] its second derivative along Y (Fyy),
-// Q[2 + a][b] its second derivative along X (Fxx) and Q[2 + a][2 + b] the mixed Fxxyy.
+// Cell (i, j), the rectangle [X(i), X(i+1)] x [Y(j), Y(j+1)]: Q[r][s] multiplies the
+// product of the weight r along X and s along Y, so Q[a][b] is the value F at the corner
+// (lower or upper end a along X, b along Y), Q[a][2 + b] its second derivative along Y
+// times hy^2 / 6, Q[2 + a][b] its second derivative along X times hx^2 / 6 and
+// Q[2 + a][2 + b] the mixed Fxxyy times both.
 struct SplineCell {
   double Q[4][4];
 };
 
 struct SplineCells {
-  PieceIndex xIndex;  // of the knots X(1..NX), to find the piece along X
+  PieceIndex xIndex;  // of the knots X(1..NX), to find the interval along X
   PieceIndex yIndex;
-  SplineAxisPiece x[bicubicSide + 1];  // pieces 1..NX
-  SplineAxisPiece y[bicubicSide + 1];
+  SplineSpan x[bicubicSide];  // intervals 1..NX-1
+  SplineSpan y[bicubicSide];
   SplineCell cell[bicubicSide * bicubicSide];  // cell (i, j) at BicubicCells::index(i, j)
 };
 
@@ -100,33 +90,10 @@ inline void evalBicubicCell(const BicubicCells& cells, int i, int j, double x, d
   value = p.P;
   GR[0] = p.Pu * rx;
   GR[1] = p.Pv * ry;
-  HS[0] = p.Puu * (rx * rx);
-  HS[1] = p.Puv * (rx * ry);
+  HS[0] = scaledTwice(p.Puu, rx, rx);
+  HS[1] = scaledTwice(p.Puv, rx, ry);
   HS[2] = HS[1];
-  HS[3] = p.Pvv * (ry * ry);
-}
-
-// Piece p at x (inside the piece or not): t, and the weights of the second derivatives
-// with their first derivatives in x (their second derivatives are 1 - t and t).
-struct SplineWeights {
-  double t, scale, w2, w3, dw2, dw3;
-};
-inline SplineWeights splineWeights(const SplineAxisPiece& p, double x) {
-  const double t = (x - p.origin) * p.scale;
-  const double s = 1 - t;
-  return {t, p.scale, (s * s - 1) * s * p.q, (t * t - 1) * t * p.q, (1 - 3 * s * s) * p.r,
-          (3 * t * t - 1) * p.r};
-}
-
-// The cubic with the weights u of the end values e0, e1 and second derivatives e2, e3:
-// e0 (1 - t) + e1 t, as e0 + (e1 - e0) t so that the slope shares the difference.
-inline double splineCombination(const SplineWeights& u, double e0, double e1, double e2,
-                                double e3) {
-  return e0 + (e1 - e0) * u.t + e2 * u.w2 + e3 * u.w3;
-}
-inline double splineCombinationSlope(const SplineWeights& u, double e0, double e1, double e2,
-                                     double e3) {
-  return (e1 - e0) * u.scale + e2 * u.dw2 + e3 * u.dw3;
+  HS[3] = scaledTwice(p.Pvv, ry, ry);
 }
 
 // The gridded spline of cell (i, j) at (x, y), which need not lie inside the cell: the
@@ -136,20 +103,20 @@ inline void evalSplineCell(const SplineCells& cells, int i, int j, double x, dou
   const SplineWeights u = splineWeights(cells.x[i], x);
   const SplineWeights v = splineWeights(cells.y[j], y);
   const double(&Q)[4][4] = cells.cell[BicubicCells::index(i, j)].Q;
-  // Per weight along X: the spline along Y and its first two derivatives.
+  // Per weight along X: the spline along Y, its rise and its bend.
   double c[4], cy[4], cyy[4];
   for (int r = 0; r < 4; ++r) {
-    c[r] = splineCombination(v, Q[r][0], Q[r][1], Q[r][2], Q[r][3]);
-    cy[r] = splineCombinationSlope(v, Q[r][0], Q[r][1], Q[r][2], Q[r][3]);
-    cyy[r] = Q[r][2] + (Q[r][3] - Q[r][2]) * v.t;
+    c[r] = splineValue(v, Q[r][0], Q[r][1], Q[r][2], Q[r][3]);
+    cy[r] = splineRise(v, Q[r][0], Q[r][1], Q[r][2], Q[r][3]);
+    cyy[r] = splineBend(v, Q[r][2], Q[r][3]);
   }
-  value = splineCombination(u, c[0], c[1], c[2], c[3]);
-  GR[0] = splineCombinationSlope(u, c[0], c[1], c[2], c[3]);
-  GR[1] = splineCombination(u, cy[0], cy[1], cy[2], cy[3]);
-  HS[0] = c[2] + (c[3] - c[2]) * u.t;
-  HS[1] = splineCombinationSlope(u, cy[0], cy[1], cy[2], cy[3]);
+  value = splineValue(u, c[0], c[1], c[2], c[3]);
+  GR[0] = slopeOfRise(splineRise(u, c[0], c[1], c[2], c[3]), u.rh);
+  GR[1] = slopeOfRise(splineValue(u, cy[0], cy[1], cy[2], cy[3]), v.rh);
+  HS[0] = curvatureOfBend(splineBend(u, c[2], c[3]), u.rh);
+  HS[1] = scaledTwice(splineRise(u, cy[0], cy[1], cy[2], cy[3]), u.rh, v.rh);
   HS[2] = HS[1];
-  HS[3] = splineCombination(u, cyy[0], cyy[1], cyy[2], cyy[3]);
+  HS[3] = curvatureOfBend(splineValue(u, cyy[0], cyy[1], cyy[2], cyy[3]), v.rh);
 }
 
 }  // namespace vorn

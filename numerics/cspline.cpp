@@ -1,7 +1,5 @@
 #include "numerics/cspline.h"
 
-#include <algorithm>
-
 #include "core/messages.h"
 
 namespace vorn {
@@ -187,57 +185,28 @@ void SplineGridEvalRows(const double* x1a, const double* x2a, const double* ya, 
 
 namespace {
 
-// The spline's cubic on a knot interval of width h, as powers of the normalized variable
-// t: the rows map the end values f0, f1 and the end second derivatives m0, m1 to the
-// coefficients of t^0..t^3. `left`: t = 0 at the left knot, t in [0, 1] inside;
-// otherwise t = 0 at the right knot, t in [-1, 0] inside. (With a = 1 - t and b = t, or
-// a = -t and b = 1 + t, expanded from SplineValue's formula.)
-void splineBasis(double h, bool left, double (&B)[4][4]) {
-  const double q = h * h / 6;
-  if (left) {
-    const double rows[4][4] = {{1, 0, 0, 0}, {-1, 1, -2 * q, -q}, {0, 0, 3 * q, 0}, {0, 0, -q, q}};
-    std::copy(&rows[0][0], &rows[0][0] + 16, &B[0][0]);
-  } else {
-    const double rows[4][4] = {{0, 1, 0, 0}, {-1, 1, q, 2 * q}, {0, 0, 0, 3 * q}, {0, 0, -q, q}};
-    std::copy(&rows[0][0], &rows[0][0] + 16, &B[0][0]);
-  }
+// A second derivative M on a knot interval of width h in units of the values, M h^2 / 6:
+// finite whenever that product is, for any h (h^2 itself overflows above about 1e154 and
+// vanishes below about 1e-162).
+double bySixthSquare(double M, double h) { return M * (h / 6) * h; }
+
+// The interval [xa[k], xa[k+1]] of a spline.
+SplineSpan spanOf(const double* xa, int k) {
+  const double h = xa[k + 1] - xa[k];
+  return {xa[k], xa[k + 1], xa[k] + h / 2, 1 / h};
 }
 
 }  // namespace
 
 void splinePieces(const double* xa, const double* ya, const double* M, int n,
-                  CubicPieces& pieces) {
+                  SplinePieces& pieces) {
   buildPieceIndex(xa, n, pieces.index);
-  for (int k = 1; k <= n; ++k) {
-    // Piece n is piece n - 1 about its right knot.
-    const int lo = k < n ? k : n - 1;
-    double B[4][4];
-    splineBasis(xa[lo + 1] - xa[lo], k < n, B);
-    const double corner[4] = {ya[lo], ya[lo + 1], M[lo], M[lo + 1]};
-    CubicPieces::Piece& p = pieces.piece[k];
-    p.x0 = xa[k];
-    p.rh = 1 / (xa[lo + 1] - xa[lo]);
-    for (int b = 0; b < 4; ++b) {
-      p.c[b] = 0;
-      for (int r = 0; r < 4; ++r) p.c[b] += B[b][r] * corner[r];
-    }
+  for (int k = 1; k < n; ++k) {
+    const double h = xa[k + 1] - xa[k];
+    pieces.piece[k] = {spanOf(xa, k), ya[k], ya[k + 1], bySixthSquare(M[k], h),
+                       bySixthSquare(M[k + 1], h)};
   }
 }
-
-namespace {
-
-// The pieces 1..n of the knots xa[1..n] as the gridded spline's cells take them: piece k
-// from xa[k] over [xa[k], xa[k+1]], and piece n from xa[n] over [xa[n-1], xa[n]].
-void axisPieces(const double* xa, int n, SplineAxisPiece* pieces) {
-  for (int k = 1; k <= n; ++k) {
-    const int lo = k < n ? k : n - 1;
-    const double h = xa[lo + 1] - xa[lo];
-    const double sign = k < n ? 1.0 : -1.0;
-    pieces[k] = {xa[k], sign / h, h * h / 6, sign * h / 6};
-  }
-}
-
-}  // namespace
 
 void splineGridCells(const double* x1a, const double* x2a, const double* F, const double* My,
                      int m, int n, SplineCells& S) {
@@ -259,22 +228,20 @@ void splineGridCells(const double* x1a, const double* x2a, const double* F, cons
 
   buildPieceIndex(x1a, m, S.xIndex);
   buildPieceIndex(x2a, n, S.yIndex);
-  axisPieces(x1a, m, S.x);
-  axisPieces(x2a, n, S.y);
-  for (int i = 1; i <= m; ++i) {
-    // The anchor and the other end of piece i along the first coordinate, then of piece
-    // j along the second.
-    const int xEnd[2] = {i, i < m ? i + 1 : m - 1};
-    for (int j = 1; j <= n; ++j) {
-      const int yEnd[2] = {j, j < n ? j + 1 : n - 1};
+  for (int i = 1; i < m; ++i) S.x[i] = spanOf(x1a, i);
+  for (int j = 1; j < n; ++j) S.y[j] = spanOf(x2a, j);
+  for (int i = 1; i < m; ++i) {
+    const double hx = x1a[i + 1] - x1a[i];
+    for (int j = 1; j < n; ++j) {
+      const double hy = x2a[j + 1] - x2a[j];
       double(&Q)[4][4] = S.cell[BicubicCells::index(i, j)].Q;
       for (int a = 0; a <= 1; ++a) {
         for (int b = 0; b <= 1; ++b) {
-          const int node = (xEnd[a] - 1) * n + yEnd[b];
+          const int node = (i + a - 1) * n + j + b;
           Q[a][b] = F[node];
-          Q[a][2 + b] = My[node];
-          Q[2 + a][b] = Mx[node];
-          Q[2 + a][2 + b] = Mxy[node];
+          Q[a][2 + b] = bySixthSquare(My[node], hy);
+          Q[2 + a][b] = bySixthSquare(Mx[node], hx);
+          Q[2 + a][2 + b] = bySixthSquare(bySixthSquare(Mxy[node], hy), hx);
         }
       }
     }

@@ -62,11 +62,10 @@ void SplineGridEvalRows(const double* x1a, const double* x2a, const double* ya, 
                         int rowWidth, int m, int n, double x1, double x2, double& value,
                         double* gradient, double* hessian);
 
-// The pieces of the spline through (xa[i], ya[i]) with second derivatives M[i],
-// i = 1..n (n >= 2), for evaluation by evalCubicPiece: pieces 1..n-1 expanded about their
-// left knots, and as piece n the last one expanded about xa[n].
+// The pieces 1..n-1 of the spline through (xa[i], ya[i]) with second derivatives M[i],
+// i = 1..n (n >= 2), for evaluation by evalSplinePiece.
 void splinePieces(const double* xa, const double* ya, const double* M, int n,
-                  CubicPieces& pieces);
+                  SplinePieces& pieces);
 
 // The cells of the gridded spline that SplineGridEval evaluates, for evaluation by
 // evalSplineCell: the values F and the row splines' second derivatives My (both in grid
@@ -74,9 +73,8 @@ void splinePieces(const double* xa, const double* ya, const double* M, int n,
 // x2a[1..n], 3 <= m, n <= 32. SplineSetup is linear in its values, so the spline along the
 // first coordinate through the row splines' results at any second coordinate is the same
 // combination of the splines along the first coordinate through the values and through
-// My: their second derivatives complete the corner data of every cell. Cells 1..m-1 by
-// 1..n-1 are taken from their lower corners, and cells m and n along each coordinate are
-// the last ones taken from their far edges.
+// My: their second derivatives complete the corner data of every cell, cells 1..m-1 by
+// 1..n-1.
 void splineGridCells(const double* x1a, const double* x2a, const double* F, const double* My,
                      int m, int n, SplineCells& cells);
 

@@ -1,23 +1,34 @@
-// A one-dimensional piecewise cubic prepared piece by piece for fast evaluation: every
-// piece keeps its cubic in the normalized variable of its knot interval, with the left
-// knot and the reciprocal width, in one record.
+// One-dimensional piecewise cubics prepared piece by piece for fast evaluation, each piece
+// in one record with an index of the knots: the Hermite cubics in powers of the normalized
+// variable of their knot interval, and the splines in their own two-sided form.
 #pragma once
+
+#include <limits>
 
 #include "numerics/piece_search.h"
 
 namespace vorn {
 
+// q * r1 * r2: as q * (r1 * r2) while that product of two reciprocal widths is a normal
+// number, and one factor at a time where it would overflow or lose digits (knot gaps
+// below about 1e-154 or above about 1e154), so that the result is finite whenever the
+// derivative it scales to is.
+inline double scaledTwice(double q, double r1, double r2) {
+  const double r = r1 * r2;
+  const bool normal =
+      r >= std::numeric_limits<double>::min() && r <= std::numeric_limits<double>::max();
+  return normal ? q * r : q * r1 * r2;
+}
+
 struct CubicPieces {
   // Piece k on [X(k), X(k+1)]: c[0] + c[1] t + c[2] t^2 + c[3] t^3 with
-  // t = (x - x0) * rh, x0 = X(k) and rh = 1 / (X(k+1) - X(k)). A preparation may add, as
-  // piece n, the last cubic expanded about its right end (x0 = X(n), t in [-1, 0]), so
-  // that the last knot, too, gets its tabulated value exactly.
+  // t = (x - x0) * rh, x0 = X(k) and rh = 1 / (X(k+1) - X(k)).
   struct Piece {
     double x0;
     double rh;
     double c[4];
   };
-  Piece piece[1024 + 1];  // piece[k] for k = 1..n-1, or 1..n; piece[0] unused
+  Piece piece[1024 + 1];  // piece[k] for k = 1..n-1; piece[0] unused
   PieceIndex index;       // of the knots X(1..n)
 };
 
@@ -29,14 +40,94 @@ inline void evalCubicPiece(const CubicPieces& pieces, int k, double x, double& v
   const double t = (x - p.x0) * p.rh;
   value = ((p.c[3] * t + p.c[2]) * t + p.c[1]) * t + p.c[0];
   slope = ((3 * p.c[3] * t + 2 * p.c[2]) * t + p.c[1]) * p.rh;
-  curvature = (6 * p.c[3] * t + 2 * p.c[2]) * (p.rh * p.rh);
+  curvature = scaledTwice(6 * p.c[3] * t + 2 * p.c[2], p.rh, p.rh);
 }
 
 // The second derivative of piece k at x.
 inline double cubicPieceCurvature(const CubicPieces& pieces, int k, double x) {
   const CubicPieces::Piece& p = pieces.piece[k];
   const double t = (x - p.x0) * p.rh;
-  return (6 * p.c[3] * t + 2 * p.c[2]) * (p.rh * p.rh);
+  return scaledTwice(6 * p.c[3] * t + 2 * p.c[2], p.rh, p.rh);
+}
+
+// A knot interval [xl, xr] of a spline, with a point mid between its knots and
+// rh = 1 / (xr - xl).
+struct SplineSpan {
+  double xl;
+  double xr;
+  double mid;
+  double rh;
+};
+
+// The spline's cubic on a knot interval of width h, from the values e0, e1 at its ends
+// and the second derivatives there in units of the values, p0 = M(xl) h^2 / 6 and
+// p1 = M(xr) h^2 / 6. With the fractional distances a = (xr - x) / h and b = (x - xl) / h
+// (a + b = 1) the value is
+//   a e0 + b e1 - a b ((1 + a) p0 + (1 + b) p1),
+// whose terms all vanish with a at the right knot and with b at the left one, so that near
+// either knot the rounding is of the size of the value there; h times the first
+// derivative is e1 - e0 - (3 a^2 - 1) p0 + (3 b^2 - 1) p1 and h^2 / 6 times the second
+// derivative a p0 + b p1.
+struct SplineWeights {
+  double a;
+  double b;
+  double rh;
+};
+
+// a and b at x (inside the interval or not): the one that is small near its own knot
+// from the distance to that knot, the other as its complement, so that both are accurate
+// where they are small and a = 1, b = 0 exactly at xl (a = 0, b = 1 at xr). The side is
+// chosen without a branch (as a pair of lanes, by a compare mask), since no branch
+// predictor can foresee it.
+inline SplineWeights splineWeights(const SplineSpan& s, double x) {
+  using Pair = double __attribute__((vector_size(16)));
+  const double b = (x - s.xl) * s.rh;
+  const double a = (s.xr - x) * s.rh;
+  const Pair nearLeft = {1 - b, b};
+  const Pair nearRight = {a, 1 - a};
+  const Pair xx = {x, x};
+  const Pair mid = {s.mid, s.mid};
+  const Pair w = xx <= mid ? nearLeft : nearRight;
+  return {w[0], w[1], s.rh};
+}
+
+inline double splineValue(const SplineWeights& w, double e0, double e1, double p0, double p1) {
+  return w.a * e0 + w.b * e1 - w.a * w.b * ((1 + w.a) * p0 + (1 + w.b) * p1);
+}
+
+// h times the first derivative, with the part that does not depend on x apart.
+inline double splineRise(const SplineWeights& w, double e0, double e1, double p0, double p1) {
+  return ((e1 - e0) + (p0 - p1)) + (w.b * w.b * (3 * p1) - w.a * w.a * (3 * p0));
+}
+
+// h^2 / 6 times the second derivative.
+inline double splineBend(const SplineWeights& w, double p0, double p1) {
+  return w.a * p0 + w.b * p1;
+}
+
+// The derivatives from the rise and the bend along an interval with reciprocal width rh.
+inline double slopeOfRise(double rise, double rh) { return rise * rh; }
+inline double curvatureOfBend(double bend, double rh) { return scaledTwice(bend, rh, rh) * 6; }
+
+// A spline prepared piece by piece: piece k is the knot interval [X(k), X(k+1)].
+struct SplinePieces {
+  struct Piece {
+    SplineSpan span;
+    double e0, e1;  // the values at the two knots
+    double p0, p1;  // the second derivatives there, times h^2 / 6
+  };
+  Piece piece[1024];  // piece[k] for k = 1..n-1; piece[0] unused
+  PieceIndex index;   // of the knots X(1..n)
+};
+
+// The spline's piece k at x (inside the piece or not): value, first and second derivative.
+inline void evalSplinePiece(const SplinePieces& pieces, int k, double x, double& value,
+                            double& slope, double& curvature) {
+  const SplinePieces::Piece& p = pieces.piece[k];
+  const SplineWeights w = splineWeights(p.span, x);
+  value = splineValue(w, p.e0, p.e1, p.p0, p.p1);
+  slope = slopeOfRise(splineRise(w, p.e0, p.e1, p.p0, p.p1), w.rh);
+  curvature = curvatureOfBend(splineBend(w, p.p0, p.p1), w.rh);
 }
 
 }  // namespace vorn

@@ -12,6 +12,7 @@ void FunctionStore::clearFunctionData() {
     coefC[n].reset();
     shepard[n].reset();
     pieces[n].reset();
+    splinePieces[n].reset();
     cells[n].reset();
     splineCells[n].reset();
     shepardNodes[n].reset();

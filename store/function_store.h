@@ -41,10 +41,12 @@ struct FunctionStore {
   std::unique_ptr<TvalueList> coefB[maxFunctions + 1];
   std::unique_ptr<TvalueList> coefC[maxFunctions + 1];
   std::unique_ptr<TshepardRec> shepard[maxFunctions + 1];
-  // Prepared at the coldstart for the evaluations alone, from the lists above: the cubic
-  // of every piece (PCSX, PCHX), every grid cell (PCHXYG: its bicubic; PCSXYG: its corner
-  // data in the spline's form) and the scattered nodes gathered cell by cell (PCSXYS).
+  // Prepared at the coldstart for the evaluations alone, from the lists above: every
+  // piece (PCHX: its cubic; PCSX: its ends in the spline's form), every grid cell (PCHXYG:
+  // its bicubic; PCSXYG: its corner data in the spline's form) and the scattered nodes
+  // gathered cell by cell (PCSXYS).
   std::unique_ptr<CubicPieces> pieces[maxFunctions + 1];
+  std::unique_ptr<SplinePieces> splinePieces[maxFunctions + 1];
   std::unique_ptr<BicubicCells> cells[maxFunctions + 1];
   std::unique_ptr<SplineCells> splineCells[maxFunctions + 1];
   std::unique_ptr<ShepardLayout> shepardNodes[maxFunctions + 1];

@@ -11,12 +11,10 @@
 namespace vorn {
 
 inline void evalPCSX(const FunctionStore& store, int n, double x, double, EvalResult& out) {
-  // SplineEval on the prepared pieces: the interval of SplineLocate's bisection, and for
-  // the last knot the last piece about its right end (piece nx).
-  const CubicPieces& pieces = *store.pieces[n];
-  const int nx = pieces.index.n;
-  const int k = pieceOf<NanPiece::last>(pieces.index, x) + (x == pieces.piece[nx].x0);
-  evalCubicPiece(pieces, k, x, out.value, out.grad[0], out.hess[0]);
+  // SplineEval on the prepared pieces, in the interval of SplineLocate's bisection.
+  const SplinePieces& pieces = *store.splinePieces[n];
+  evalSplinePiece(pieces, pieceOf<NanPiece::last>(pieces.index, x), x, out.value, out.grad[0],
+                  out.hess[0]);
 }
 
 inline void evalPCHX(const FunctionStore& store, int n, double x, double, EvalResult& out) {
@@ -30,15 +28,10 @@ inline void evalPCHX(const FunctionStore& store, int n, double x, double, EvalRe
 }
 
 inline void evalPCSXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out) {
-  // SplineGridEval on the prepared cells: the intervals of SplineLocate's bisections, and
-  // on the last knot lines the cells taken from their far edges (index nx or ny).
+  // SplineGridEval on the prepared cells, in the intervals of SplineLocate's bisections.
   const SplineCells& cells = *store.splineCells[n];
-  const int nx = cells.xIndex.n;
-  const int ny = cells.yIndex.n;
-  // The last knot is the anchor of piece nx (ny), taken from the far end.
-  const int i = pieceOf<NanPiece::last>(cells.xIndex, x) + (x == cells.x[nx].origin);
-  const int j = pieceOf<NanPiece::last>(cells.yIndex, y) + (y == cells.y[ny].origin);
-  evalSplineCell(cells, i, j, x, y, out.value, out.grad, out.hess);
+  evalSplineCell(cells, pieceOf<NanPiece::last>(cells.xIndex, x),
+                 pieceOf<NanPiece::last>(cells.yIndex, y), x, y, out.value, out.grad, out.hess);
 }
 
 inline void evalPCHXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out) {

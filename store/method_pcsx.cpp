@@ -1,7 +1,7 @@
 // Method PCSX: the cubic spline in one dimension, with parabolic ends. The preparation
-// stores the spline's second derivatives at the knots in coefA, and the cubic of every
-// piece with an index of the knots in pieces; the evaluation (store/method_evaluations.h)
-// reads the pieces in place.
+// stores the spline's second derivatives at the knots in coefA, and every piece in the
+// spline's own form with an index of the knots in splinePieces; the evaluation
+// (store/method_evaluations.h) reads the pieces in place.
 #include <memory>
 
 #include "core/messages.h"
@@ -27,10 +27,10 @@ void preparePCSX(FunctionStore& store, int n) {
   store.coefA[n] = newList();
   SplineSetup(store.xKnots[n]->values, store.fValues[n]->values, nx, splineParabolicEnd,
               splineParabolicEnd, store.coefA[n]->values);
-  // The cubic of every piece, once, for the evaluations.
-  store.pieces[n] = std::make_unique<CubicPieces>();
+  // Every piece, once, for the evaluations.
+  store.splinePieces[n] = std::make_unique<SplinePieces>();
   splinePieces(store.xKnots[n]->values, store.fValues[n]->values, store.coefA[n]->values, nx,
-               *store.pieces[n]);
+               *store.splinePieces[n]);
 }
 
 }  // namespace vorn

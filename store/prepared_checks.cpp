@@ -12,7 +12,8 @@ namespace {
 // the size checks make a new field of a record fail the build until it is listed.
 bool allFinite(double value) { return std::isfinite(value); }
 bool allFinite(const CubicPieces::Piece& piece);
-bool allFinite(const SplineAxisPiece& piece);
+bool allFinite(const SplineSpan& span);
+bool allFinite(const SplinePieces::Piece& piece);
 bool allFinite(const SplineCell& cell);
 bool allFinite(const ShepardLayout::Node& node);
 bool allFinite(const ShepardLayout::Row& row);
@@ -31,10 +32,16 @@ bool allFinite(const CubicPieces::Piece& piece) {
   return allFinite(piece.x0) && allFinite(piece.rh) && allFinite(piece.c);
 }
 
-bool allFinite(const SplineAxisPiece& piece) {
-  static_assert(sizeof piece == 4 * sizeof(double), "list the new field of the piece here");
-  return allFinite(piece.origin) && allFinite(piece.scale) && allFinite(piece.q) &&
-         allFinite(piece.r);
+bool allFinite(const SplineSpan& span) {
+  static_assert(sizeof span == 4 * sizeof(double), "list the new field of the span here");
+  // rh = 1 / h is infinite for a gap below the smallest normal reciprocal: refused here.
+  return allFinite(span.xl) && allFinite(span.xr) && allFinite(span.mid) && allFinite(span.rh);
+}
+
+bool allFinite(const SplinePieces::Piece& piece) {
+  static_assert(sizeof piece == 8 * sizeof(double), "list the new field of the piece here");
+  return allFinite(piece.span) && allFinite(piece.e0) && allFinite(piece.e1) &&
+         allFinite(piece.p0) && allFinite(piece.p1);
 }
 
 bool allFinite(const SplineCell& cell) {
@@ -68,6 +75,8 @@ bool allFinite(const TvalueList& list) { return allFinite(list.values); }
 
 bool allFinite(const CubicPieces& pieces) { return allFinite(pieces.piece); }
 
+bool allFinite(const SplinePieces& pieces) { return allFinite(pieces.piece); }
+
 bool allFinite(const SplineCells& cells) {
   return allFinite(cells.x) && allFinite(cells.y) && allFinite(cells.cell);
 }
@@ -98,8 +107,9 @@ bool allFinite(const std::unique_ptr<Record>& record) {
 void checkPreparedFinite(const FunctionStore& store, int n) {
   const bool finite = allFinite(store.coefA[n]) && allFinite(store.coefB[n]) &&
                       allFinite(store.coefC[n]) && allFinite(store.shepard[n]) &&
-                      allFinite(store.pieces[n]) && allFinite(store.cells[n]) &&
-                      allFinite(store.splineCells[n]) && allFinite(store.shepardNodes[n]);
+                      allFinite(store.pieces[n]) && allFinite(store.splinePieces[n]) &&
+                      allFinite(store.cells[n]) && allFinite(store.splineCells[n]) &&
+                      allFinite(store.shepardNodes[n]);
   if (!finite)
     fatal("[VORN] Function " + formatInt(n) +
           " cannot be prepared: its data overflow double precision (values too large or knots "

@@ -99,13 +99,13 @@ TEST(PreparedChecks, EveryPreparedNumberIsCovered) {
     double* number;
   } cases[] = {
       {"PCSX second derivative", 1, &s.coefA[1]->values[7]},
-      {"PCSX piece coefficient", 1, &s.pieces[1]->piece[3].c[3]},
-      {"PCSX last piece origin", 1, &s.pieces[1]->piece[20].x0},
+      {"PCSX piece second derivative", 1, &s.splinePieces[1]->piece[3].p1},
+      {"PCSX piece reciprocal width", 1, &s.splinePieces[1]->piece[19].span.rh},
       {"PCHX derivative", 2, &s.coefA[2]->values[20]},
       {"PCHX piece width", 2, &s.pieces[2]->piece[5].rh},
       {"PCSXYG row second derivative", 3, &s.coefA[3]->values[30]},
       {"PCSXYG cell datum", 3, &s.splineCells[3]->cell[BicubicCells::index(2, 3)].Q[3][3]},
-      {"PCSXYG axis piece", 3, &s.splineCells[3]->y[5].q},
+      {"PCSXYG axis span", 3, &s.splineCells[3]->y[5].rh},
       {"PCHXYG FX", 4, &s.coefA[4]->values[1]},
       {"PCHXYG FY", 4, &s.coefB[4]->values[12]},
       {"PCHXYG FXY", 4, &s.coefC[4]->values[30]},

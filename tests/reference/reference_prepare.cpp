@@ -78,6 +78,7 @@ std::string storeDifferences(const FunctionStore& a, const FunctionStore& b) {
     check(sameBytes(a.coefC[n], b.coefC[n]), n, "coefC");
     check(sameBytes(a.shepard[n], b.shepard[n]), n, "shepard");
     check(sameBytes(a.pieces[n], b.pieces[n]), n, "pieces");
+    check(sameBytes(a.splinePieces[n], b.splinePieces[n]), n, "splinePieces");
     check(sameBytes(a.cells[n], b.cells[n]), n, "cells");
     check(sameBytes(a.splineCells[n], b.splineCells[n]), n, "splineCells");
     check(sameBytes(a.shepardNodes[n], b.shepardNodes[n]), n, "shepardNodes");
