@@ -16,10 +16,10 @@ root=$(pwd)
 build=$(realpath -m "${1:-build}")
 prefix=$build/wine-prefix
 source scripts/lib/stages.sh
+source scripts/lib/packages.sh
+vorn_build_root=$build
 
-# The cross compilers (posix threads), 32- and 64-bit Wine, and GoogleTest's sources.
-if ! scripts/install-deps.sh libgtest-dev g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
-  wine wine64 wine32:i386; then
+if ! scripts/install-deps.sh "${windows_packages[@]}"; then
   record "Windows compilers and Wine" FAIL - - - 0
   summary_end
   exit

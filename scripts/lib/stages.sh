@@ -53,7 +53,8 @@ record_skip() { printf 'skip\t%s\t%s\n' "$1" "$2" >>"$VORN_SUMMARY"; }
 # configures and builds BUILD_DIR from the source folder, logged to BUILD_DIR/build.log;
 # when that fails, records NAME as failed (with the time since STARTED), returns non-zero.
 cmake_build() {
-  local name=$1 started=$2 dir=$3 configure=()
+  local name=$1 started=$2 dir configure=()
+  dir=$(realpath -m "$3")
   shift 3
   while [ $# -gt 0 ] && [ "$1" != -- ]; do
     configure+=("$1")
@@ -103,7 +104,7 @@ ctest_stage() {
 }
 
 # summary_end: the script's status; the script that owns the summary prints the table
-# first, as the last thing of the run.
+# first, as the last thing of the run, with the size of vorn_build_root when that is set.
 summary_end() {
   if [ -n "${vorn_summary_owner:-}" ]; then
     summary_print
@@ -134,4 +135,6 @@ summary_print() {
         (failures ? failures " of " : "") stages " stages" (failures ? " failed" : " passed"),
         total " s"
     }' "$VORN_SUMMARY"
+  # What the run leaves on disk.
+  [ -z "${vorn_build_root:-}" ] || echo "build output: $(du -sh "$vorn_build_root" | cut -f1) in $vorn_build_root"
 }
