@@ -22,7 +22,7 @@ source "$root/scripts/lib/stages.sh"
 cmake_build "fuzzers" $SECONDS "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DVORN_FUZZ=ON -DVORN_TESTS=OFF -- --target "${readers[@]/#/fuzz_}" || { summary_end; exit; }
 
-mkdir -p "$build/fuzz-artifacts"
+mkdir -p "$build/fuzz-artifacts" "$build/logs"
 for reader in "${readers[@]}"; do
   started=$SECONDS
   corpus="$build/fuzz-corpus/$reader"

@@ -17,16 +17,14 @@ source scripts/lib/stages.sh
 source scripts/lib/packages.sh
 vorn_build_root=$build
 
-if ! scripts/install-deps.sh "${linux_packages[@]}"; then
-  record "Linux packages" FAIL - - - 0
-  summary_end
-  exit
-fi
+install_packages "${linux_packages[@]}"
 
+# The Windows builds first: their Wine prefix holds 1.3 GB until it is slimmed, so it is
+# made while the build folder is still small.
+script_stage scripts/windows.sh "$build"
 started=$SECONDS
 cmake_build "release tests" $started "$build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORN_BENCH=ON && ctest_stage "release tests" $started "$build/release" || true
-scripts/windows.sh "$build" || true
 
 packages=$build/packages
 rm -rf "$packages"

@@ -16,19 +16,15 @@ source scripts/lib/packages.sh
 vorn_build_root=$(pwd)/build
 
 # Everything the stages need, in one installation.
-if ! scripts/install-deps.sh "${linux_packages[@]}" "${fuzz_packages[@]}" "${windows_packages[@]}"; then
-  record "installing the packages" FAIL - - - 0
-  summary_end
-  exit
-fi
+install_packages "${linux_packages[@]}" "${fuzz_packages[@]}" "${windows_packages[@]}"
 
-scripts/release.sh build || true
+script_stage scripts/release.sh build
 
 started=$SECONDS
 stage="ASan + UBSan tests"
 cmake_build "$stage" $started build/asan -DCMAKE_BUILD_TYPE=Debug \
   -DVORN_SANITIZE=address,undefined && ctest_stage "$stage" $started build/asan || true
 
-scripts/tsan.sh build/tsan || true
-scripts/fuzz.sh build/fuzz || true
+script_stage scripts/tsan.sh build/tsan
+script_stage scripts/fuzz.sh build/fuzz
 summary_end

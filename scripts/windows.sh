@@ -19,11 +19,14 @@ source scripts/lib/stages.sh
 source scripts/lib/packages.sh
 vorn_build_root=$build
 
-if ! scripts/install-deps.sh "${windows_packages[@]}"; then
-  record "Windows compilers and Wine" FAIL - - - 0
-  summary_end
-  exit
+install_packages "${windows_packages[@]}"
+
+# Per-build prefixes of earlier runs are no longer used.
+rm -rf "$build/win32/wine-prefix" "$build/win64/wine-prefix"
+if [ "$(cat "$prefix/.vorn-wine-version" 2>/dev/null)" != "$(wine --version)" ]; then
+  step "creating the Wine prefix $prefix (wineboot, about 30 s)"
 fi
+tests/windows/wine-run.sh "$prefix" || record "Wine prefix $prefix" FAIL - - - -
 
 started=$SECONDS
 stage="stress host, Linux reference"
@@ -44,13 +47,6 @@ if cmake_build "$stage" $started "$reference" -DCMAKE_BUILD_TYPE=RelWithDebInfo 
     record "$stage" FAIL 0 1 0 $((SECONDS - started))
   fi
 fi
-
-# Per-build prefixes of earlier runs are no longer used.
-rm -rf "$build/win32/wine-prefix" "$build/win64/wine-prefix"
-if [ "$(cat "$prefix/.vorn-wine-version" 2>/dev/null)" != "$(wine --version)" ]; then
-  step "creating the Wine prefix $prefix (wineboot, about 30 s)"
-fi
-tests/windows/wine-run.sh "$prefix"
 
 for bits in 32 64; do
   case $bits in

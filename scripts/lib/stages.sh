@@ -49,6 +49,15 @@ record() {
 # record_skip TEST REASON: a skipped test of the row recorded next.
 record_skip() { printf 'skip\t%s\t%s\n' "$1" "$2" >>"$VORN_SUMMARY"; }
 
+# install_packages PACKAGE...: installs those that are missing (scripts/install-deps.sh);
+# when that fails, records it and ends the script.
+install_packages() {
+  "$vorn_root/scripts/install-deps.sh" "$@" && return 0
+  record "installing packages" FAIL - - - 0
+  summary_end || true
+  exit 1
+}
+
 # cmake_build NAME STARTED BUILD_DIR [CONFIGURE ARGUMENTS...] [-- BUILD ARGUMENTS...]:
 # configures and builds BUILD_DIR from the source folder, logged to BUILD_DIR/build.log;
 # when that fails, records NAME as failed (with the time since STARTED), returns non-zero.
@@ -103,6 +112,19 @@ ctest_stage() {
   record "$name" pass "$passed" "$failed" "$skipped" $((SECONDS - started))
 }
 
+# script_stage SCRIPT [ARGUMENTS...]: runs a script that records stages of its own; if it
+# fails without recording a failed stage, records the script itself as failed.
+script_stage() {
+  local before status=0
+  before=$(grep -c $'^stage\t[^\t]*\tFAIL' "$VORN_SUMMARY" || true)
+  "$@" || status=$?
+  if [ "$status" -ne 0 ] &&
+    [ "$(grep -c $'^stage\t[^\t]*\tFAIL' "$VORN_SUMMARY" || true)" = "$before" ]; then
+    echo "FAILED: $* ended with status $status"
+    record "$(basename "$1")" FAIL - - - -
+  fi
+}
+
 # summary_end: the script's status; the script that owns the summary prints the table
 # first, as the last thing of the run, with the size of vorn_build_root when that is set.
 summary_end() {
@@ -124,7 +146,7 @@ summary_print() {
     BEGIN { row("stage", "result", "passed", "failed", "skipped", "time") }
     $1 == "skip" { skips[++nskips] = "    skipped: " $2 " (" $3 ")"; next }
     $1 == "stage" {
-      row($2, $3, $4, $5, $6, $7 " s")
+      row($2, $3, $4, $5, $6, $7 == "-" ? "-" : $7 " s")
       for (i = 1; i <= nskips; ++i) print skips[i]
       nskips = 0
       ++stages

@@ -9,7 +9,8 @@
 # A fresh prefix holds a copy of every Wine DLL for both architectures (about 1.3 GB);
 # each copy that equals Wine's own file is replaced by a link to it (about 35 MB remain).
 # Wine's automatic update of the prefix is turned off, so that it never writes through
-# those links; a new Wine version gets a new prefix instead.
+# those links; a new Wine version gets a new prefix instead (do not run `wineboot -u` on
+# it: that would write through the links into Wine's own files).
 set -e
 if [ $# -lt 1 ]; then
   echo "usage: wine-run.sh PREFIX [PROGRAM [ARGS...]]" >&2
