@@ -36,7 +36,7 @@ for target in release win32 win64; do
     grep -q '<testcase name="Release\.Archive[^"]*" .*status="run"' "$junit"; then
     cp "$build/$target"/package/vorndclib-* "$packages"/
   else
-    record "release archive of $target" FAIL - - - 0
+    record "release archive of $target" FAIL - - - -
   fi
 done
 step "release archives in $packages:"

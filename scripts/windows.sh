@@ -27,6 +27,14 @@ if [ "$(cat "$prefix/.vorn-wine-version" 2>/dev/null)" != "$(wine --version)" ];
   step "creating the Wine prefix $prefix (wineboot, about 30 s)"
 fi
 tests/windows/wine-run.sh "$prefix" || record "Wine prefix $prefix" FAIL - - - -
+# One Wine session for all the tests. On its own the Wine server ends 3 s after its last
+# program, and a program that starts just then fails ("recvmsg: Connection reset by
+# peer"), as happens on a busy machine while the tests that run no Windows program go on;
+# so it stays until a minute after the last one, and ends with the script. Wine's
+# background programs start with the session's first program and keep its output open:
+# that one is a quiet one, so that no test waits for them.
+WINEPREFIX=$prefix wineserver -p60 </dev/null >/dev/null 2>&1 || true # 2: one runs already
+tests/windows/wine-run.sh "$prefix" cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 started=$SECONDS
 stage="stress host, Linux reference"
@@ -67,6 +75,5 @@ for bits in 32 64; do
     record "win$bits release folder $dist" FAIL - - - 0
 done
 
-# Let the Wine server end before the script does.
-WINEPREFIX=$prefix wineserver -w
+WINEPREFIX=$prefix wineserver -k || true
 summary_end

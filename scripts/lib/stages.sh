@@ -131,6 +131,8 @@ summary_end() {
   if [ -n "${vorn_summary_owner:-}" ]; then
     summary_print
     grep -q $'^stage\t[^\t]*\tFAIL' "$VORN_SUMMARY" && vorn_failures=1
+    # A run without any stage has not tested anything.
+    grep -q '^stage' "$VORN_SUMMARY" || vorn_failures=1
     rm -f "$VORN_SUMMARY"
   fi
   [ "$vorn_failures" -eq 0 ]
@@ -153,7 +155,7 @@ summary_print() {
       if ($3 != "pass") ++failures
     }
     END {
-      printf "%-32s %-6s %29s %8s\n", "all stages", failures ? "FAIL" : "pass",
+      printf "%-32s %-6s %29s %8s\n", "all stages", failures || !stages ? "FAIL" : "pass",
         (failures ? failures " of " : "") stages " stages" (failures ? " failed" : " passed"),
         total " s"
     }' "$VORN_SUMMARY"
