@@ -34,10 +34,13 @@ function(vorn_windows_googletest)
 endfunction()
 
 # Test programs run under Wine when cross-built on Linux: tests/windows/wine-run.sh sets
-# up a private, quiet Wine prefix in the build folder on first use.
+# up a private, quiet Wine prefix on first use, by default in the build folder;
+# scripts/windows.sh gives both Windows builds one prefix.
 function(vorn_windows_test_emulator)
   if(CMAKE_CROSSCOMPILING AND CMAKE_HOST_UNIX AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(VORN_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix CACHE PATH
+      "The Wine prefix that the tests run in")
     set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/windows/wine-run.sh
-      ${CMAKE_BINARY_DIR}/wine-prefix PARENT_SCOPE)
+      ${VORN_WINE_PREFIX} PARENT_SCOPE)
   endif()
 endfunction()

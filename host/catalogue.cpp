@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "host/exports.h"
 #include "host/length_prefixed.h"
+#include "vorn_version.h"
 
 namespace {
 
@@ -35,10 +36,12 @@ constexpr CatalogueEntry catalogue[] = {
 };
 constexpr std::int32_t catalogueSize = sizeof catalogue / sizeof catalogue[0];
 
+// The library description is a fixed text of the catalogue; the notice text carries the
+// project version.
 constexpr const char* libraryDescription = "Vorn Extrinsic Functions Package Version 1.1";
 constexpr const char* noticeText =
-    "vorndclib: interpolation functions for tabulated data. Provided as is, without "
-    "warranty of any kind.";
+    "vorndclib " VORN_VERSION ": interpolation functions for tabulated data. Provided as "
+    "is, without warranty of any kind.";
 constexpr const char* fallbackText = "Bad parameter(s)";
 constexpr const char* clientTooOld = "Client is too old for this Library.";
 

@@ -1,41 +1,30 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the release build, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests under
-# ThreadSanitizer, the fuzzers for a bounded time and the Windows builds under Wine.
+# Builds everything and runs every test: the release build (scripts/release.sh: its tests,
+# the Windows builds under Wine with the stress host, and the three release archives),
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests
+# under ThreadSanitizer and the fuzzers for a bounded time.
+#
+# Builds, tests and fuzzers write their output to logs in the build folders; the console
+# shows one line before each step and the output of whatever failed, and ends with one
+# summary table: every stage, its result, its counts, every skipped test with its reason,
+# and its time. Exits non-zero if any stage failed. VORN_JOBS sets the parallel jobs
+# (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
-jobs=$(nproc)
+source scripts/lib/stages.sh
+source scripts/lib/packages.sh
+vorn_build_root=$(pwd)/build
 
-scripts/install-deps.sh libgtest-dev libgmock-dev clang libclang-rt-14-dev libbenchmark-dev libgsl-dev libboost-dev \
-  libxml2-utils librsvg2-bin netpbm
+# Everything the stages need, in one installation.
+install_packages "${linux_packages[@]}" "${fuzz_packages[@]}" "${windows_packages[@]}"
 
-stage() { printf '\n==== %s ====\n' "$*"; }
+script_stage scripts/release.sh build
 
-stage "release build and tests"
-bench=OFF; [ -f bench/CMakeLists.txt ] && bench=ON
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_BENCH=$bench >/dev/null
-cmake --build build/release -j"$jobs"
-ctest --test-dir build/release --output-on-failure -j"$jobs"
+started=$SECONDS
+stage="ASan + UBSan tests"
+cmake_build "$stage" $started build/asan -DCMAKE_BUILD_TYPE=Debug \
+  -DVORN_SANITIZE=address,undefined && ctest_stage "$stage" $started build/asan || true
 
-stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=address,undefined >/dev/null
-cmake --build build/asan -j"$jobs"
-ctest --test-dir build/asan --output-on-failure -j"$jobs"
-
-if [ -f scripts/tsan.sh ]; then
-  stage "threaded tests under ThreadSanitizer"
-  scripts/tsan.sh build/tsan
-fi
-
-if [ -f scripts/fuzz.sh ]; then
-  stage "fuzzers"
-  scripts/fuzz.sh build/fuzz
-fi
-
-if [ -f scripts/windows.sh ]; then
-  stage "Windows builds under Wine"
-  scripts/windows.sh build
-fi
-
-stage "all tests passed"
+script_stage scripts/tsan.sh build/tsan
+script_stage scripts/fuzz.sh build/fuzz
+summary_end

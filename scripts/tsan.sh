@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Builds the tests with ThreadSanitizer (the library, which the tests load as the host
-# does, included) and runs the threads test under it.
+# does, included) and runs the threads tests under it.
 # Usage: scripts/tsan.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/tsan}
+build=$(realpath -m "${1:-build/tsan}")
+source scripts/lib/stages.sh
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_SANITIZE=thread >/dev/null
-cmake --build "$build" -j"$(nproc)" --target vorn_tests
-TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" \
-  "$build/tests/vorn_tests" --gtest_filter='Threads.*'
+started=$SECONDS
+if cmake_build "thread sanitizer" $started "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVORN_SANITIZE=thread -- --target vorn_tests; then
+  TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" \
+    ctest_stage "thread sanitizer" $started "$build" -R '^Threads\.' || true
+fi
+summary_end

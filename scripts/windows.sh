@@ -2,86 +2,78 @@
 # The Windows builds, cross-built on Debian with mingw-w64 and tested under Wine:
 #   BUILD_ROOT/win32   vorndclib.dll (32-bit, stdcall), the vorn tool and the tests
 #   BUILD_ROOT/win64   vorndclib64.dll (64-bit), the vorn tool and the tests
-# Installs the cross compilers and Wine when they are missing (as root), builds the Linux
-# stress host for the reference values, builds both Windows targets, runs their tests
-# under Wine (every test of the test programs, the export-table and calling-convention
-# check and the stress host) and lays out their release folders in BUILD_ROOT/dist.
-# Exits non-zero on any failure.
+# Installs the cross compilers and Wine when they are missing (as root or through sudo),
+# builds the Linux stress host for the reference values, builds both Windows targets, runs
+# their tests under Wine in one shared prefix, BUILD_ROOT/wine-prefix (every test of the
+# test programs, the export-table and calling-convention check, the stress host and the
+# release archive) and lays out their release folders in BUILD_ROOT/dist. Prints a
+# summary when run on its own; exits non-zero on any failure.
 #
 #   scripts/windows.sh [BUILD_ROOT]     (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=$(realpath -m "${1:-build}")
-jobs=$(nproc)
-started=$SECONDS
+prefix=$build/wine-prefix
+source scripts/lib/stages.sh
+source scripts/lib/packages.sh
+vorn_build_root=$build
 
-stage() { printf '\n== %s (%d s)\n' "$*" $((SECONDS - started)); }
+install_packages "${windows_packages[@]}"
 
-# The cross compilers (posix threads), 32- and 64-bit Wine, and GoogleTest's sources.
-packages=(cmake make g++ libgtest-dev g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
-  wine wine64 wine32:i386)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || {
-      echo "missing packages: ${missing[*]} (run as root to install them)" >&2
-      exit 1
-    }
-    sudo="sudo"
-  fi
-  stage "installing ${missing[*]}"
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    $sudo dpkg --add-architecture i386
-  fi
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
+# Per-build prefixes of earlier runs are no longer used.
+rm -rf "$build/win32/wine-prefix" "$build/win64/wine-prefix"
+if [ "$(cat "$prefix/.vorn-wine-version" 2>/dev/null)" != "$(wine --version)" ]; then
+  step "creating the Wine prefix $prefix (wineboot, about 30 s)"
 fi
+tests/windows/wine-run.sh "$prefix" || record "Wine prefix $prefix" FAIL - - - -
+# One Wine session for all the tests. On its own the Wine server ends 3 s after its last
+# program, and a program that starts just then fails ("recvmsg: Connection reset by
+# peer"), as happens on a busy machine while the tests that run no Windows program go on;
+# so it stays until a minute after the last one, and ends with the script. Wine's
+# background programs start with the session's first program and keep its output open:
+# that one is a quiet one, so that no test waits for them.
+WINEPREFIX=$prefix wineserver -p60 </dev/null >/dev/null 2>&1 || true # 2: one runs already
+tests/windows/wine-run.sh "$prefix" cmd /c exit </dev/null >/dev/null 2>&1 || true
 
-stage "Linux stress host (reference values)"
+started=$SECONDS
+stage="stress host, Linux reference"
 reference=$build/win-reference
-cmake -S "$root" -B "$reference" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_STRESS_HOST=ON \
-  >/dev/null
-cmake --build "$reference" -j"$jobs" --target vorn_stress_host
-"$reference/vorn_stress_host" "$root/tests/windows/stress-data" "$reference/stress-results.txt"
+if cmake_build "$stage" $started "$reference" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVORN_STRESS_HOST=ON -- --target vorn_stress_host; then
+  step "$stage: the values the Windows builds must match"
+  if logged "$reference/stress.log" "$reference/vorn_stress_host" \
+    "$root/tests/windows/stress-data" "$reference/stress-results.txt"; then
+    grep '^stress:' "$reference/stress.log"
+    skipped=0
+    if grep -q 'none with a decimal comma' "$reference/stress.log"; then
+      record_skip "decimal-comma locale" "none installed on this machine: ran under the C locale"
+      skipped=1
+    fi
+    record "$stage" pass 1 0 $skipped $((SECONDS - started))
+  else
+    record "$stage" FAIL 0 1 0 $((SECONDS - started))
+  fi
+fi
 
 for bits in 32 64; do
   case $bits in
-    32) toolchain=mingw-i686 library=vorndclib.dll ;;
-    64) toolchain=mingw-x86_64 library=vorndclib64.dll ;;
+    32) toolchain=mingw-i686 ;;
+    64) toolchain=mingw-x86_64 ;;
   esac
+  started=$SECONDS
+  stage="win$bits tests under Wine"
   dir=$build/win$bits
   dist=$build/dist/win$bits
-
-  stage "$bits-bit Windows build"
-  cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$toolchain.cmake" \
+  cmake_build "$stage" $started "$dir" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_STRESS_REFERENCE="$reference/stress-results.txt" \
-    >/dev/null
-  cmake --build "$dir" -j"$jobs"
-
-  stage "$bits-bit Windows tests under Wine"
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs"
-
-  stage "$bits-bit release folder"
+    -DVORN_WINE_PREFIX="$prefix" || continue
+  ctest_stage "$stage" $started "$dir" || true
   rm -rf "$dist"
-  cmake --install "$dir" --prefix "$dist" --strip >/dev/null
-  for file in "$library" vorn.exe README.md examples; do
-    [ -e "$dist/$file" ] || { echo "FAIL: $dist/$file is missing" >&2; exit 1; }
-  done
-  # The installed tool finds the library beside itself.
-  catalogue=$(tests/windows/wine-run.sh "$dir/wine-prefix" "$dist/vorn.exe" catalogue) ||
-    { echo "FAIL: $dist/vorn.exe catalogue" >&2; exit 1; }
-  head -2 <<<"$catalogue"
-  ls "$dist"
+  logged "$dir/install.log" cmake --install "$dir" --prefix "$dist" --strip ||
+    record "win$bits release folder $dist" FAIL - - - 0
 done
 
-# Let each prefix's Wine server end before the script does.
-for bits in 32 64; do
-  WINEPREFIX=$build/win$bits/wine-prefix wineserver -w
-done
-stage "Windows builds passed"
+WINEPREFIX=$prefix wineserver -k || true
+summary_end

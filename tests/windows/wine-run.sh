@@ -1,11 +1,19 @@
 #!/bin/sh
 # Runs a Windows program under Wine in a private prefix, quietly and without a display:
 #   wine-run.sh PREFIX PROGRAM [ARGS...]
-# The first run creates the prefix (wineboot), one run at a time. Standard output, the
-# exit status and the current folder are the program's own.
+#   wine-run.sh PREFIX              (only prepares the prefix)
+# The first run creates the prefix (wineboot), one run at a time; a prefix made by another
+# Wine version is made anew. Standard output, the exit status and the current folder are
+# the program's own.
+#
+# A fresh prefix holds a copy of every Wine DLL for both architectures (about 1.3 GB);
+# each copy that equals Wine's own file is replaced by a link to it (about 35 MB remain).
+# Wine's automatic update of the prefix is turned off, so that it never writes through
+# those links; a new Wine version gets a new prefix instead (do not run `wineboot -u` on
+# it: that would write through the links into Wine's own files).
 set -e
-if [ $# -lt 2 ]; then
-  echo "usage: wine-run.sh PREFIX PROGRAM [ARGS...]" >&2
+if [ $# -lt 1 ]; then
+  echo "usage: wine-run.sh PREFIX [PROGRAM [ARGS...]]" >&2
   exit 2
 fi
 WINEPREFIX=$1
@@ -16,14 +24,35 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+version=$(wine --version)
+stamp=$WINEPREFIX/.vorn-wine-version
+
+# Replaces every file of the prefix's Windows folder that equals the Wine DLL or program
+# of the same name by a symbolic link to it.
+link_wine_files() {
+  find "$WINEPREFIX/drive_c/windows" -type f -size +8k | while IFS= read -r file; do
+    name=$(basename "$file")
+    for dir in /usr/lib/*/wine/*-windows /usr/lib/wine/*-windows; do
+      if [ -f "$dir/$name" ] && cmp -s "$file" "$dir/$name"; then
+        ln -sf "$dir/$name" "$file"
+        break
+      fi
+    done
+  done
+}
+
+if [ "$(cat "$stamp" 2>/dev/null)" != "$version" ]; then
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    if [ "$(cat "$stamp" 2>/dev/null)" != "$version" ]; then
+      rm -rf "$WINEPREFIX"
       wineboot -i >/dev/null 2>&1 </dev/null
       wineserver -w
+      echo disable >"$WINEPREFIX/.update-timestamp"
+      link_wine_files
+      echo "$version" >"$stamp"
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
-exec wine "$@"
+[ $# -eq 0 ] || exec wine "$@"

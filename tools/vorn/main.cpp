@@ -16,6 +16,7 @@
 
 #include "tools/loader/library.h"
 #include "tools/vorn/commands.h"
+#include "vorn_version.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void printToolHelp() {
   std::printf(
       "\nOptions:\n"
       "  --library PATH  the library to load (default: %s beside this program)\n"
+      "  --version       the version of this tool and of the library built with it\n"
       "\n'vorn COMMAND --help' describes a command.\n",
       vorn::libraryFileName());
 }
@@ -92,6 +94,10 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     printToolHelp();
+    return 0;
+  }
+  if (args[0] == "--version") {
+    std::printf("vorn %s\n", VORN_VERSION);
     return 0;
   }
   for (const Command* command : allCommands)

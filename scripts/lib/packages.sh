@@ -1,0 +1,12 @@
+# The Debian packages of each part of the test run, for scripts/install-deps.sh (which
+# adds cmake, make and g++). scripts/test.sh installs them all at once.
+# The release build: GoogleTest, the benchmarks' libraries, and the programs that the
+# tool's tests check its plots with.
+linux_packages=(libgtest-dev libgmock-dev libbenchmark-dev libgsl-dev libboost-dev
+  libxml2-utils librsvg2-bin netpbm)
+# The fuzzers: clang with its libFuzzer and sanitizer runtimes.
+fuzz_packages=(clang libclang-rt-14-dev)
+# The Windows builds: the posix-thread cross compilers, 32- and 64-bit Wine, and
+# GoogleTest's sources, which the Windows test programs are built from.
+windows_packages=(libgtest-dev g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64
+  wine32:i386)

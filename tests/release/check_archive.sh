@@ -1,0 +1,73 @@
+#!/bin/bash
+# The release archive of a build, as a user gets it:
+#   check_archive.sh CPACK CONFIG LIBRARY VERSION TOOL EXAMPLE [RUNNER...]
+# makes the archive with CPACK from CONFIG (the build's CPackConfig.cmake) into the
+# build's package/ folder, unpacks it in a temporary folder and checks that it holds one
+# folder named like the archive with LIBRARY, the tool, README.md, LICENSE (MIT), the
+# modeller's guide and the examples; then runs the unpacked tool there (through RUNNER,
+# e.g. Wine): `vorn --version` must give VERSION, and `vorn check examples/NAME` must print
+# what the build's own TOOL prints for EXAMPLE (the same data set in the source tree).
+# Exits 1 on any failure.
+set -euo pipefail
+
+if [ $# -lt 6 ]; then
+  echo "usage: check_archive.sh CPACK CONFIG LIBRARY VERSION TOOL EXAMPLE [RUNNER...]" >&2
+  exit 2
+fi
+cpack=$1
+config=$2
+library=$3
+version=$4
+tool=$5
+example=$6
+shift 6
+runner=("$@")
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+packages=$(dirname "$config")/package
+rm -rf "$packages"
+"$cpack" --config "$config" -B "$packages" >"$packages.log" 2>&1 ||
+  { cat "$packages.log"; fail "cpack failed"; }
+archives=("$packages"/vorndclib-"$version"-*.tar.gz "$packages"/vorndclib-"$version"-*.zip)
+archives=($(ls "${archives[@]}" 2>/dev/null || true))
+[ ${#archives[@]} -eq 1 ] || fail "expected one archive in $packages, found ${#archives[@]}"
+archive=${archives[0]}
+name=$(basename "$archive")
+name=${name%.tar.gz}
+name=${name%.zip}
+echo "ok: $(basename "$archive") made"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# cmake's tar reads both the tar.gz and the zip archives.
+(cd "$work" && "$(dirname "$cpack")/cmake" -E tar xf "$archive") || fail "cannot unpack $archive"
+[ "$(ls "$work")" = "$name" ] || fail "the archive holds '$(ls "$work" | tr '\n' ' ')', not one folder $name"
+folder=$work/$name
+
+case $library in *.dll) program=vorn.exe ;; *) program=vorn ;; esac
+for file in "$library" "$program" README.md LICENSE docs/modellers-guide.md \
+  examples/README.md "examples/$(basename "$example")/\$vornfun.par"; do
+  [ -f "$folder/$file" ] || fail "$name lacks $file"
+done
+head -1 "$folder/LICENSE" | grep -qx "MIT License" || fail "LICENSE is not the MIT licence"
+echo "ok: $name holds $library, $program, README.md, LICENSE, the guide and the examples"
+
+cd "$folder"
+actual=$("${runner[@]}" "./$program" --version) || fail "$program --version failed"
+[ "$actual" = "vorn $version" ] || fail "$program --version printed '$actual', expected 'vorn $version'"
+echo "ok: $program --version: $actual"
+
+expected=$("${runner[@]}" "$tool" check "$example") || fail "the build's tool cannot check $example"
+status=0
+actual=$("${runner[@]}" "./$program" check "examples/$(basename "$example")") || status=$?
+[ "$status" -eq 0 ] || fail "$program check examples/$(basename "$example") ended with status $status"
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  fail "the unpacked tool's check differs from the build's"
+fi
+echo "ok: the unpacked $program checks examples/$(basename "$example") like the build's tool:"
+printf '%s\n' "$actual"
