@@ -68,7 +68,7 @@ for bits in 32 64; do
   cmake_build "$stage" $started "$dir" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_STRESS_REFERENCE="$reference/stress-results.txt" \
-    -DVORN_WINE_PREFIX="$prefix" || continue
+    -DVORN_WINE_PREFIX="$prefix" -DVORN_TESTS=ON || continue
   ctest_stage "$stage" $started "$dir" || true
   rm -rf "$dist"
   logged "$dir/install.log" cmake --install "$dir" --prefix "$dist" --strip ||
