@@ -32,8 +32,8 @@ packages=$(dirname "$config")/package
 rm -rf "$packages"
 "$cpack" --config "$config" -B "$packages" >"$packages.log" 2>&1 ||
   { cat "$packages.log"; fail "cpack failed"; }
+shopt -s nullglob
 archives=("$packages"/vorndclib-"$version"-*.tar.gz "$packages"/vorndclib-"$version"-*.zip)
-archives=($(ls "${archives[@]}" 2>/dev/null || true))
 [ ${#archives[@]} -eq 1 ] || fail "expected one archive in $packages, found ${#archives[@]}"
 archive=${archives[0]}
 name=$(basename "$archive")
