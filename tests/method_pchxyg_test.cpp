@@ -12,7 +12,7 @@
 
 #include "core/messages.h"
 #include "numerics/bimond.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 
 namespace vorn {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "core/messages.h"
 #include "store/function_store.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 
 namespace vorn {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/messages.h"
 #include "numerics/cspline.h"
 #include "store/function_store.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 
 namespace vorn {
 namespace {

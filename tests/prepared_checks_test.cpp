@@ -12,7 +12,7 @@
 
 #include "core/messages.h"
 #include "store/coldstart.h"
-#include "store/prepared_checks.h"
+#include "methods/prepared_checks.h"
 #include "tests/reference/reference_data.h"
 #include "tests/support/datasets.h"
 #include "tests/support/process.h"

@@ -9,7 +9,7 @@
 #include "core/messages.h"
 #include "store/coldstart.h"
 #include "store/input_files.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 #include "tests/reference/loaded_data.h"
 #include "tests/reference/reference_setup.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/messages.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 #include "tools/vorn/arguments.h"
 
 namespace vorn::tool {

@@ -1,13 +1,13 @@
 // Method PCSX: the cubic spline in one dimension, with parabolic ends. The preparation
 // stores the spline's second derivatives at the knots in coefA, and every piece in the
 // spline's own form with an index of the knots in splinePieces; the evaluation
-// (store/method_evaluations.h) reads the pieces in place.
+// (methods/evaluations.h) reads the pieces in place.
 #include <memory>
 
 #include "core/messages.h"
 #include "numerics/cspline.h"
-#include "store/coldstart_checks.h"
-#include "store/methods.h"
+#include "methods/coldstart_checks.h"
+#include "methods/registry.h"
 
 namespace vorn {
 

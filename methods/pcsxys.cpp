@@ -7,7 +7,7 @@
 
 #include "core/messages.h"
 #include "numerics/toms790.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 
 namespace vorn {
 namespace {

@@ -1,12 +1,12 @@
 // Method PCHXYG, the monotone bicubic Hermite interpolant on a grid: preparation at the
 // coldstart (FX, FY and FXY in coefA, coefB and coefC, the bicubic of every cell in
-// cells) and evaluation per call (on the cells, inline in store/method_evaluations.h).
+// cells) and evaluation per call (on the cells, inline in methods/evaluations.h).
 #include <memory>
 
 #include "core/messages.h"
 #include "numerics/bimond.h"
-#include "store/coldstart_checks.h"
-#include "store/methods.h"
+#include "methods/coldstart_checks.h"
+#include "methods/registry.h"
 
 namespace vorn {
 namespace {

@@ -1,14 +1,14 @@
 // Method PCSXYG: the cubic spline on a rectangular grid, with parabolic ends along both
 // axes. The preparation stores, in grid order in coefA, the second derivatives along Y of
 // the spline through each row of values (one row per X knot), and the corner data of
-// every cell of the grid in cells; the evaluation (store/method_evaluations.h) reads the
+// every cell of the grid in cells; the evaluation (methods/evaluations.h) reads the
 // cells in place.
 #include <memory>
 
 #include "core/messages.h"
 #include "numerics/cspline.h"
-#include "store/coldstart_checks.h"
-#include "store/methods.h"
+#include "methods/coldstart_checks.h"
+#include "methods/registry.h"
 
 namespace vorn {
 

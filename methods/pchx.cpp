@@ -2,14 +2,14 @@
 // Preparation: coefA[n] holds the derivative of the interpolant at X knot i in entry i
 // (count 0), pieces[n] the cubic of every piece with an index of the knots. Evaluation:
 // the piece of the argument, the end pieces continued outside (inline, in
-// store/method_evaluations.h).
+// methods/evaluations.h).
 #include <memory>
 
 #include "core/messages.h"
 #include "numerics/cubic_pieces.h"
 #include "numerics/pchmono.h"
-#include "store/coldstart_checks.h"
-#include "store/methods.h"
+#include "methods/coldstart_checks.h"
+#include "methods/registry.h"
 
 namespace vorn {
 namespace {

@@ -1,12 +1,12 @@
 // The evaluations of the piecewise methods (PCSX, PCHX, PCSXYG, PCHXYG), inline so that
 // each export compiles its method's evaluation into its own body: the results stay in
-// registers and the call costs no frame. Included by store/methods.h, which declares the
+// registers and the call costs no frame. Included by methods/registry.h, which declares the
 // other operations of the methods.
 #pragma once
 
 #include "numerics/bimond.h"
 #include "numerics/cubic_pieces.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 
 namespace vorn {
 

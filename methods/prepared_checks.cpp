@@ -1,4 +1,4 @@
-#include "store/prepared_checks.h"
+#include "methods/prepared_checks.h"
 
 #include <cmath>
 #include <cstddef>
