@@ -127,10 +127,11 @@ inline bool coordinatesInRange(const MethodDef& def, double x, double y) {
     return refuseCoordinate(def, fault, callback, context);
   Message message;
   message << def.name << "(:," << n;
-  if (store.prepared[n] == Method::none)
+  const Method prepared = vorn::methodOf(store.prepared[n]);
+  if (prepared == Method::none)
     message << ") is not prepared";
   else
-    message << ") is prepared as " << vorn::methodDef(store.prepared[n]).name;
+    message << ") is prepared as " << vorn::methodDef(prepared).name;
   return message.send(callback, 1, context);
 }
 
@@ -177,14 +178,14 @@ std::int32_t evaluate(std::int32_t mode, std::int32_t nargs, const double* args,
   const vorn::FunctionStore& store = loadedStore;
   const double x = args[0];
   const double y = def.dims == 2 ? args[1] : 0.0;
-  if (!(n >= 1 && n <= vorn::maxFunctions && store.prepared[n] == method))
+  if (!(n >= 1 && n <= vorn::maxFunctions && vorn::methodOf(store.prepared[n]) == method))
     return refuseFunction(def, store, n, x, y, callback, context);
   if (!coordinatesInRange(def, x, y))
     return refuseCoordinate(def, coordinateFault(def, x, y), callback, context);
 
   vorn::EvalResult result;
   try {
-    def.evaluate(store, n, x, y, result);
+    def.evaluate(store.prepared[n], x, y, result);
   } catch (const vorn::FatalError& error) {
     vorn::endProcess(error.line());
   } catch (...) {

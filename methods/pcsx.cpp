@@ -7,7 +7,7 @@
 #include "core/messages.h"
 #include "numerics/cspline.h"
 #include "methods/coldstart_checks.h"
-#include "methods/registry.h"
+#include "methods/pcsx.h"
 
 namespace vorn {
 
@@ -24,13 +24,13 @@ void preparePCSX(FunctionStore& store, int n) {
     fatal("[VORN] Cubic spline needs " + formatInt(nx) + " values for function " + formatInt(n) +
           ", found " + formatInt(nf) + ".");
 
-  store.coefA[n] = newList();
+  PreparedPCSX prepared{newList(), std::make_unique<SplinePieces>()};
   SplineSetup(store.xKnots[n]->values, store.fValues[n]->values, nx, splineParabolicEnd,
-              splineParabolicEnd, store.coefA[n]->values);
+              splineParabolicEnd, prepared.secondDerivatives->values);
   // Every piece, once, for the evaluations.
-  store.splinePieces[n] = std::make_unique<SplinePieces>();
-  splinePieces(store.xKnots[n]->values, store.fValues[n]->values, store.coefA[n]->values, nx,
-               *store.splinePieces[n]);
+  splinePieces(store.xKnots[n]->values, store.fValues[n]->values,
+               prepared.secondDerivatives->values, nx, *prepared.pieces);
+  store.prepared[n] = std::move(prepared);
 }
 
 }  // namespace vorn

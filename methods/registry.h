@@ -6,28 +6,10 @@
 
 #include <cstdint>
 
+#include "methods/method.h"
 #include "store/function_store.h"
 
 namespace vorn {
-
-// What one evaluation yields. One-dimensional methods use grad[0] (d/dx) and hess[0]
-// (d2/dx2); two-dimensional methods use grad[0..1] and the Hessian row by row:
-// hess[0] = d2/dx2, hess[1] = d2/dxdy, hess[2] = d2/dydx, hess[3] = d2/dy2.
-struct EvalResult {
-  double value = 0;
-  double grad[2] = {};
-  double hess[4] = {};
-};
-
-// Prepares function n (which has values), storing its prepared data, or
-// raises a FatalError with the message line.
-using PrepareFn = void (*)(FunctionStore& store, int n);
-
-// Evaluates a function prepared by this method at (x, y); y is ignored in one dimension.
-// Reads the store in place and allocates nothing. Only PCSXYS can fail here, by raising a
-// FatalError.
-using EvaluateFn = void (*)(const FunctionStore& store, int n, double x, double y,
-                            EvalResult& out);
 
 // One argument as the catalogue describes it.
 struct MethodArgument {
@@ -60,19 +42,13 @@ struct MethodDef {
   EvaluateFn evaluate;  // inline where the method's file offers it, for the exports
 };
 
-// The preparations, one per method file, and the evaluation of PCSXYS; the evaluations of
-// the other methods are inline, in their method's header.
-void preparePCSX(FunctionStore& store, int n);
-void preparePCSXYS(FunctionStore& store, int n);
-void evalPCSXYS(const FunctionStore& store, int n, double x, double y, EvalResult& out);
-void preparePCSXYG(FunctionStore& store, int n);
-void preparePCHX(FunctionStore& store, int n);
-void preparePCHXYG(FunctionStore& store, int n);
-
 }  // namespace vorn
 
-// The inline evaluations, after the types they use.
-#include "methods/evaluations.h"
+#include "methods/pchx.h"
+#include "methods/pchxyg.h"
+#include "methods/pcsx.h"
+#include "methods/pcsxyg.h"
+#include "methods/pcsxys.h"
 
 namespace vorn {
 

@@ -42,8 +42,12 @@ int availableProcessors() {
 // The preparation of one function, the step that every function with a method takes.
 void prepareOne(FunctionStore& store, int n, Method method) {
   methodDef(method).prepare(store, n);
-  checkPreparedFinite(store, n);
-  store.prepared[n] = method;
+  try {
+    checkPreparedFinite(store, n);
+  } catch (...) {
+    store.prepared[n] = {};  // a function that fails its check stays unprepared
+    throw;
+  }
 }
 
 // Prepares the jobs on `threads` threads, the calling one included. Only the calling
