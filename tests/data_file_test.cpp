@@ -278,8 +278,7 @@ TEST(DataFile, RefusedValues) {
                            "++1",
                            "+-1",
                            "1e--5",
-                           "\xC2\xA0"
-                           "1"};
+                           ("\xC2\xA0" "1")};  // a no-break space before the 1
   for (const char* text : invalid) {
     FunctionStore store;
     listFunctions(store, {1});

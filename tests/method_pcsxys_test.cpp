@@ -165,7 +165,9 @@ TEST(MethodPcsxys, EvaluationOutsideEveryRadiusIsFatal) {
   const std::string line =
       "[VORN] Interpolation with XY-scattered data failed during evaluation. Argument is not "
       "within the radius for any node.";
-  for (const auto& [x, y] : {std::pair{5.0, 0.5}, std::pair{0.5, -1e12}}) {
+  for (const std::pair<double, double>& point : {std::pair{5.0, 0.5}, std::pair{0.5, -1e12}}) {
+    // Named copies: clang 14 cannot capture structured bindings in the lambda.
+    const double x = point.first, y = point.second;
     EvalResult out;
     EXPECT_EQ(fatalLine([&] { evalPCSXYS(store.prepared[fun], x, y, out); }), line) << x << "," << y;
   }
