@@ -1,4 +1,5 @@
-// The catalogue query and the interface-version handshake: constants only, no data.
+// The catalogue query and the interface-version handshake: constants only, no data. The
+// methods' entries come from the registry of methods.
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -6,35 +7,12 @@
 #include "core/messages.h"
 #include "host/exports.h"
 #include "host/length_prefixed.h"
+#include "methods/registry.h"
 #include "vorn_version.h"
 
 namespace {
 
-struct Argument {
-  const char* name;
-  std::int32_t attribute;  // 1: a coordinate (derivatives are returned), 0: the number
-};
-
-struct CatalogueEntry {
-  const char* name;
-  const char* description;
-  std::int32_t items[5];  // items 3..7; item 7 is also the argument count
-  Argument arguments[10];
-};
-
-constexpr CatalogueEntry catalogue[] = {
-    {"PCSX", "Piecewise Cubic natural Spline - One dimension", {0, 1, 0, 2, 2},
-     {{"x", 1}, {"ifun", 0}}},
-    {"PCSXYS", "Piecewise Cubic natural Spline - Two dimensions scattered", {0, 1, 0, 3, 3},
-     {{"x", 1}, {"y", 1}, {"ifun", 0}}},
-    {"PCSXYG", "Piecewise Cubic natural Spline - Two dimensions gridded", {0, 1, 0, 3, 3},
-     {{"x", 1}, {"y", 1}, {"ifun", 0}}},
-    {"PCHX", "Piecewise Cubic Hermite spline - One dimension", {0, 1, 0, 2, 2},
-     {{"x", 1}, {"ifun", 0}}},
-    {"PCHXYG", "Piecewise Cubic Hermite spline - Two dimensions gridded", {0, 1, 0, 3, 3},
-     {{"x", 1}, {"y", 1}, {"ifun", 0}}},
-};
-constexpr std::int32_t catalogueSize = sizeof catalogue / sizeof catalogue[0];
+constexpr std::int32_t catalogueSize = vorn::methodCount;
 
 // The library description is a fixed text of the catalogue; the notice text carries the
 // project version.
@@ -82,15 +60,15 @@ VORN_EXPORT std::int32_t VORN_CALL querylibrary(std::int32_t funcIndex, std::int
   }
   if (funcIndex > catalogueSize) return 0;
 
-  const CatalogueEntry& entry = catalogue[funcIndex - 1];
-  const std::int32_t argumentCount = entry.items[4];
+  const vorn::MethodDef& entry = vorn::methodDef(vorn::methodAt(funcIndex));
+  const std::int32_t argumentCount = entry.catalogueItems[4];
   if (itemIndex == 1 || itemIndex == 2) {
     *intValue = 0;
     *strValue = reply(itemIndex == 1 ? entry.name : entry.description);
     return 1;
   }
   if (itemIndex >= 3 && itemIndex <= 7) {
-    *intValue = entry.items[itemIndex - 3];
+    *intValue = entry.catalogueItems[itemIndex - 3];
     *strValue = nullptr;
     return 1;
   }

@@ -10,31 +10,12 @@
 #include "host/exports.h"
 #include "host/length_prefixed.h"
 #include "store/function_store.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 
 namespace {
 
 using vorn::Method;
-
-struct ExportDef {
-  const char* name;  // the catalogue name
-  Method method;
-  int dims;
-  std::int32_t minArgs;  // nargs may be minArgs or minArgs + 1
-  const char* countMessage;
-  vorn::EvaluateFn evaluate;  // the method's evaluation
-};
-
-constexpr ExportDef exportPCSX{"PCSX", Method::PCSX, 1, 2, "PCSX needs two arguments",
-                               &vorn::evalPCSX};
-constexpr ExportDef exportPCSXYS{"PCSXYS", Method::PCSXYS, 2, 3, "PCSXYS needs three arguments",
-                                 &vorn::evalPCSXYS};
-constexpr ExportDef exportPCSXYG{"PCSXYG", Method::PCSXYG, 2, 3, "PCSXYG needs three arguments",
-                                 &vorn::evalPCSXYG};
-constexpr ExportDef exportPCHX{"PCHX", Method::PCHX, 1, 2, "PCHX needs two arguments",
-                               &vorn::evalPCHX};
-constexpr ExportDef exportPCHXYG{"PCHXYG", Method::PCHXYG, 2, 3, "PCHXYG needs three arguments",
-                                 &vorn::evalPCHXYG};
+using vorn::MethodDef;
 
 // A callback message composed without touching the heap, cut at 255 characters.
 class Message {
@@ -90,12 +71,12 @@ const vorn::FunctionStore& loadedStore = vorn::libraryStore();
 
 // The refusals, kept out of the way of the evaluations.
 
-[[gnu::cold]] std::int32_t refuseCount(const ExportDef& def, VornErrorCallback callback,
+[[gnu::cold]] std::int32_t refuseCount(const MethodDef& def, VornErrorCallback callback,
                                        void* context) {
   return (Message() << def.countMessage).send(callback, 1, context);
 }
 
-[[gnu::cold]] std::int32_t refuseUnrepresentable(const ExportDef& def, double rounded,
+[[gnu::cold]] std::int32_t refuseUnrepresentable(const MethodDef& def, double rounded,
                                                  VornErrorCallback callback, void* context) {
   Message message;
   message << def.name << "(:,";
@@ -106,7 +87,7 @@ const vorn::FunctionStore& loadedStore = vorn::libraryStore();
 // What is wrong with the coordinates, as the refusal names it (": |x| > 1e12",
 // ": x is NaN", ": |y| > 1e12" or ": y is NaN"), or null when both are in range; x is
 // tested first.
-const char* coordinateFault(const ExportDef& def, double x, double y) {
+const char* coordinateFault(const MethodDef& def, double x, double y) {
   if (std::fabs(x) > 1e12) return ": |x| > 1e12";
   if (std::isnan(x)) return ": x is NaN";
   if (def.dims == 2 && std::fabs(y) > 1e12) return ": |y| > 1e12";
@@ -115,17 +96,17 @@ const char* coordinateFault(const ExportDef& def, double x, double y) {
 }
 
 // Both coordinates within 1e12 in magnitude: a NaN fails too.
-inline bool coordinatesInRange(const ExportDef& def, double x, double y) {
+inline bool coordinatesInRange(const MethodDef& def, double x, double y) {
   const bool xIn = std::fabs(x) <= 1e12;
   return def.dims == 1 ? xIn : xIn && std::fabs(y) <= 1e12;
 }
 
-[[gnu::cold]] std::int32_t refuseCoordinate(const ExportDef& def, const char* fault,
+[[gnu::cold]] std::int32_t refuseCoordinate(const MethodDef& def, const char* fault,
                                             VornErrorCallback callback, void* context) {
   return (Message() << def.name << fault).send(callback, 4, context);
 }
 
-[[gnu::cold]] std::int32_t refuseResult(const ExportDef& def, int n, VornErrorCallback callback,
+[[gnu::cold]] std::int32_t refuseResult(const MethodDef& def, int n, VornErrorCallback callback,
                                         void* context) {
   return (Message() << def.name << "(:," << n << ") result is not finite")
       .send(callback, 4, context);
@@ -133,7 +114,7 @@ inline bool coordinatesInRange(const ExportDef& def, double x, double y) {
 
 // Function n is not prepared by the export's method: the checks of existence, dimension
 // and coordinates (range, then NaN), in this order, come before the refusal of the method.
-[[gnu::cold]] std::int32_t refuseFunction(const ExportDef& def, const vorn::FunctionStore& store,
+[[gnu::cold]] std::int32_t refuseFunction(const MethodDef& def, const vorn::FunctionStore& store,
                                           int n, double x, double y, VornErrorCallback callback,
                                           void* context) {
   if (!vorn::funExists(store, n))
@@ -146,10 +127,11 @@ inline bool coordinatesInRange(const ExportDef& def, double x, double y) {
     return refuseCoordinate(def, fault, callback, context);
   Message message;
   message << def.name << "(:," << n;
-  if (store.prepared[n] == Method::none)
+  const Method prepared = vorn::methodOf(store.prepared[n]);
+  if (prepared == Method::none)
     message << ") is not prepared";
   else
-    message << ") is prepared as " << vorn::methodDef(store.prepared[n]).name;
+    message << ") is prepared as " << vorn::methodDef(prepared).name;
   return message.send(callback, 1, context);
 }
 
@@ -158,7 +140,7 @@ inline bool finite(double v) { return std::fabs(v) <= std::numeric_limits<double
 
 // Whether the entries of the result that the derivative level writes are all finite. One
 // test per entry, each waiting for its own entry only.
-inline bool writtenEntriesFinite(const ExportDef& def, const vorn::EvalResult& r,
+inline bool writtenEntriesFinite(const MethodDef& def, const vorn::EvalResult& r,
                                  std::int32_t mode) {
   if (!finite(r.value)) return false;
   if (mode <= 0) return true;
@@ -172,10 +154,11 @@ inline bool writtenEntriesFinite(const ExportDef& def, const vorn::EvalResult& r
 
 // One export, compiled per export so that its dimension and its method's evaluation are
 // constants.
-template <const ExportDef& def>
+template <Method method>
 std::int32_t evaluate(std::int32_t mode, std::int32_t nargs, const double* args, double* fval,
                       double* grad, double* hess, VornErrorCallback callback,
                       void* context) noexcept {
+  constexpr const MethodDef& def = vorn::methodDef(method);
   if (nargs < def.minArgs || nargs > def.minArgs + 1) return refuseCount(def, callback, context);
 
   const double numberArgument = args[def.dims];
@@ -195,14 +178,14 @@ std::int32_t evaluate(std::int32_t mode, std::int32_t nargs, const double* args,
   const vorn::FunctionStore& store = loadedStore;
   const double x = args[0];
   const double y = def.dims == 2 ? args[1] : 0.0;
-  if (!(n >= 1 && n <= vorn::maxFunctions && store.prepared[n] == def.method))
+  if (!(n >= 1 && n <= vorn::maxFunctions && vorn::methodOf(store.prepared[n]) == method))
     return refuseFunction(def, store, n, x, y, callback, context);
   if (!coordinatesInRange(def, x, y))
     return refuseCoordinate(def, coordinateFault(def, x, y), callback, context);
 
   vorn::EvalResult result;
   try {
-    def.evaluate(store, n, x, y, result);
+    def.evaluate(store.prepared[n], x, y, result);
   } catch (const vorn::FatalError& error) {
     vorn::endProcess(error.line());
   } catch (...) {
@@ -234,15 +217,15 @@ std::int32_t evaluate(std::int32_t mode, std::int32_t nargs, const double* args,
 
 }  // namespace
 
-#define VORN_DEFINE_EXPORT(name, def)                                                    \
+#define VORN_DEFINE_EXPORT(name, method)                                                    \
   VORN_INTERPOLATION_EXPORT(name) {                                                      \
     (void)unused;                                                                        \
-    return evaluate<def>(mode, nargs, args, fval, grad, hess, errorCallback,              \
+    return evaluate<method>(mode, nargs, args, fval, grad, hess, errorCallback,              \
                          callbackContext);                                               \
   }
 
-VORN_DEFINE_EXPORT(pcsx, exportPCSX)
-VORN_DEFINE_EXPORT(pcsxys, exportPCSXYS)
-VORN_DEFINE_EXPORT(pcsxyg, exportPCSXYG)
-VORN_DEFINE_EXPORT(pchx, exportPCHX)
-VORN_DEFINE_EXPORT(pchxyg, exportPCHXYG)
+VORN_DEFINE_EXPORT(pcsx, Method::PCSX)
+VORN_DEFINE_EXPORT(pcsxys, Method::PCSXYS)
+VORN_DEFINE_EXPORT(pcsxyg, Method::PCSXYG)
+VORN_DEFINE_EXPORT(pchx, Method::PCHX)
+VORN_DEFINE_EXPORT(pchxyg, Method::PCHXYG)

@@ -8,6 +8,8 @@
 
 #include <emmintrin.h>
 
+#include <type_traits>
+
 #include "numerics/toms790.h"
 
 namespace vorn {
@@ -26,12 +28,21 @@ template <DoublePack P>
 inline P operator*(P a, P b) { return {P::mul(a.v, b.v)}; }
 template <DoublePack P>
 inline P operator/(P a, P b) { return {P::div(a.v, b.v)}; }
-template <DoublePack P>
-inline P operator+(double a, P b) { return P::broadcast(a) + b; }
-template <DoublePack P>
-inline P operator*(double a, P b) { return P::broadcast(a) * b; }
-template <DoublePack P>
-inline P operator/(double a, P b) { return P::broadcast(a) / b; }
+// The mixed ones leave P out of their signature when it is no pack (in the return type):
+// an enumerator plus an int would otherwise deduce P = int, and clang rejects such an
+// operator before it checks the constraint.
+template <class P>
+inline std::enable_if_t<DoublePack<P>, P> operator+(double a, P b) {
+  return P::broadcast(a) + b;
+}
+template <class P>
+inline std::enable_if_t<DoublePack<P>, P> operator*(double a, P b) {
+  return P::broadcast(a) * b;
+}
+template <class P>
+inline std::enable_if_t<DoublePack<P>, P> operator/(double a, P b) {
+  return P::broadcast(a) / b;
+}
 
 // What one node adds to each of the twelve sums: its weight and the weight's partials,
 // and the weight times its cubic and the partials of that product.

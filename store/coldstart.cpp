@@ -14,9 +14,9 @@
 #endif
 
 #include "core/messages.h"
+#include "methods/prepared_checks.h"
+#include "methods/registry.h"
 #include "store/input_files.h"
-#include "store/methods.h"
-#include "store/prepared_checks.h"
 
 namespace vorn {
 namespace {
@@ -42,8 +42,12 @@ int availableProcessors() {
 // The preparation of one function, the step that every function with a method takes.
 void prepareOne(FunctionStore& store, int n, Method method) {
   methodDef(method).prepare(store, n);
-  checkPreparedFinite(store, n);
-  store.prepared[n] = method;
+  try {
+    checkPreparedFinite(store, n);
+  } catch (...) {
+    store.prepared[n] = {};  // a function that fails its check stays unprepared
+    throw;
+  }
 }
 
 // Prepares the jobs on `threads` threads, the calling one included. Only the calling
@@ -80,7 +84,7 @@ class Preparation {
   }
 
   // The preparations that write no line: those of the scattered method.
-  static bool preparesSilently(Method method) { return method == Method::PCSXYS; }
+  static bool preparesSilently(Method method) { return methodDef(method).preparesSilently; }
 
   // The number of jobs that other threads could share.
   std::size_t silentJobs() const { return silent_.size(); }
@@ -140,16 +144,24 @@ void writeLines(std::string_view lines) {
   }
 }
 
+// Whether a choice rule picks its method for function n, of dimension dims.
+bool ruleApplies(const ChoiceRule& rule, const FunctionStore& store, int n, int dims) {
+  if (rule.dims != 0 && rule.dims != dims) return false;
+  for (int line = 1; line <= kindLines; ++line)
+    if (rule.onKindLine[line] && store.inList[line][n]) return true;
+  return false;
+}
+
 }  // namespace
 
 Method chooseMethod(const FunctionStore& store, int n) {
-  const bool twoDim = isTwoDim(store, n);
+  const int dims = funDims(store, n);
   // The rules in their order; the first that applies wins.
-  if (store.inList[2][n] && twoDim) return Method::PCSXYG;
-  if (store.inList[1][n] && twoDim) return Method::PCSXYS;
-  if (store.inList[1][n]) return Method::PCSX;
-  if (store.inList[3][n] && !twoDim) return Method::PCHX;
-  if ((store.inList[4][n] || store.inList[5][n]) && twoDim) return Method::PCHXYG;
+  for (int order = 1; order <= methodCount; ++order)
+    for (int k = 1; k <= methodCount; ++k)
+      if (methodDef(methodAt(k)).rule.order == order &&
+          ruleApplies(methodDef(methodAt(k)).rule, store, n, dims))
+        return methodAt(k);
   return Method::none;
 }
 

@@ -7,16 +7,7 @@ void FunctionStore::clearFunctionData() {
     xKnots[n].reset();
     yKnots[n].reset();
     fValues[n].reset();
-    coefA[n].reset();
-    coefB[n].reset();
-    coefC[n].reset();
-    shepard[n].reset();
-    pieces[n].reset();
-    splinePieces[n].reset();
-    cells[n].reset();
-    splineCells[n].reset();
-    shepardNodes[n].reset();
-    prepared[n] = Method::none;
+    prepared[n] = {};
   }
   maxFun = 0;
 }

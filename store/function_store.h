@@ -10,26 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "numerics/bicubic_cells.h"
-#include "numerics/cubic_pieces.h"
-#include "numerics/toms790.h"
+#include "store/prepared_function.h"
 
 namespace vorn {
 
 inline constexpr int maxFunctions = 64;    // function numbers are 1..64
-inline constexpr int listCapacity = 1024;  // entries of one list
 inline constexpr int gridCapacity = 32;    // knots along each axis of a gridded function
 inline constexpr int kindLines = 5;        // kind lines 1..5 of the parameter file
-
-// A counted list of up to 1024 doubles, indices 1..1024.
-struct TvalueList {
-  std::uint16_t count = 0;
-  double values[listCapacity + 1] = {};
-};
-
-// The method that prepared a function at the coldstart; `none` for a function left
-// unprepared (unknown format) or not prepared yet.
-enum class Method : std::uint8_t { none, PCSX, PCSXYS, PCSXYG, PCHX, PCHXYG };
 
 struct FunctionStore {
   // Per-function tables, indexed by function number 1..64 (entry 0 unused); null when
@@ -37,20 +24,8 @@ struct FunctionStore {
   std::unique_ptr<TvalueList> xKnots[maxFunctions + 1];
   std::unique_ptr<TvalueList> yKnots[maxFunctions + 1];
   std::unique_ptr<TvalueList> fValues[maxFunctions + 1];
-  std::unique_ptr<TvalueList> coefA[maxFunctions + 1];
-  std::unique_ptr<TvalueList> coefB[maxFunctions + 1];
-  std::unique_ptr<TvalueList> coefC[maxFunctions + 1];
-  std::unique_ptr<TshepardRec> shepard[maxFunctions + 1];
-  // Prepared at the coldstart for the evaluations alone, from the lists above: every
-  // piece (PCHX: its cubic; PCSX: its ends in the spline's form), every grid cell (PCHXYG:
-  // its bicubic; PCSXYG: its corner data in the spline's form) and the scattered nodes
-  // gathered cell by cell (PCSXYS).
-  std::unique_ptr<CubicPieces> pieces[maxFunctions + 1];
-  std::unique_ptr<SplinePieces> splinePieces[maxFunctions + 1];
-  std::unique_ptr<BicubicCells> cells[maxFunctions + 1];
-  std::unique_ptr<SplineCells> splineCells[maxFunctions + 1];
-  std::unique_ptr<ShepardLayout> shepardNodes[maxFunctions + 1];
-  Method prepared[maxFunctions + 1] = {};
+  // What the coldstart prepared for each function: its method and that method's data.
+  PreparedFunction prepared[maxFunctions + 1];
 
   // Membership, from the parameter file. inList[L][n] for kind line L = 1..5.
   std::uint8_t listed[maxFunctions + 1] = {};
@@ -79,5 +54,11 @@ bool isTwoDim(const FunctionStore& store, int n);
 int funDims(const FunctionStore& store, int n);
 // Any n; false outside 1..maxFun.
 bool funExists(const FunctionStore& store, int n);
+
+// The data of function n (1..64) when `method` prepared it, null otherwise.
+template <Method method>
+const PreparedData<method>* preparedAs(const FunctionStore& store, int n) {
+  return std::get_if<static_cast<std::size_t>(method)>(&store.prepared[n]);
+}
 
 }  // namespace vorn

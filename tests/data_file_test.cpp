@@ -206,13 +206,11 @@ TEST(DataFile, ReleasesTheEarlierData) {
   FunctionStore store;
   listFunctions(store, {1, 3});
   readText(store, header + "3.0.X 1\n3.0.F 1\n/;\n");
-  store.coefA[3] = newList();
-  store.prepared[3] = Method::PCSX;
+  store.prepared[3] = PreparedPCSX{newList(), nullptr};
   readText(store, header + "1.0.X 1\n1.0.F 1\n/;\n");
   EXPECT_EQ(store.xKnots[3], nullptr);
   EXPECT_EQ(store.fValues[3], nullptr);
-  EXPECT_EQ(store.coefA[3], nullptr);
-  EXPECT_EQ(store.prepared[3], Method::none);
+  EXPECT_EQ(methodOf(store.prepared[3]), Method::none);
   EXPECT_FALSE(funExists(store, 3));
   EXPECT_EQ(store.maxFun, 1);
 }
@@ -280,8 +278,7 @@ TEST(DataFile, RefusedValues) {
                            "++1",
                            "+-1",
                            "1e--5",
-                           "\xC2\xA0"
-                           "1"};
+                           ("\xC2\xA0" "1")};  // a no-break space before the 1
   for (const char* text : invalid) {
     FunctionStore store;
     listFunctions(store, {1});

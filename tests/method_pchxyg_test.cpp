@@ -12,7 +12,7 @@
 
 #include "core/messages.h"
 #include "numerics/bimond.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 
 namespace vorn {
 namespace {
@@ -68,17 +68,19 @@ struct Direct {
 
 // Every prepared entry k = (i - 1) * ny + j equals node (i, j) of the direct set-up.
 void expectPrepared(const FunctionStore& store, int n, const Direct& d) {
+  const PreparedPCHXYG* prepared = preparedAs<Method::PCHXYG>(store, n);
+  ASSERT_TRUE(prepared);
   for (int i = 1; i <= d.NX; ++i) {
     for (int j = 1; j <= d.NY; ++j) {
       const int k = (i - 1) * d.NY + j;
-      EXPECT_EQ(store.coefA[n]->values[k], d.FX(i, j)) << i << "," << j;
-      EXPECT_EQ(store.coefB[n]->values[k], d.FY(i, j)) << i << "," << j;
-      EXPECT_EQ(store.coefC[n]->values[k], d.FXY(i, j)) << i << "," << j;
+      EXPECT_EQ(prepared->fx->values[k], d.FX(i, j)) << i << "," << j;
+      EXPECT_EQ(prepared->fy->values[k], d.FY(i, j)) << i << "," << j;
+      EXPECT_EQ(prepared->fxy->values[k], d.FXY(i, j)) << i << "," << j;
     }
   }
-  EXPECT_EQ(store.coefA[n]->count, 0);
-  EXPECT_EQ(store.coefB[n]->count, 0);
-  EXPECT_EQ(store.coefC[n]->count, 0);
+  EXPECT_EQ(prepared->fx->count, 0);
+  EXPECT_EQ(prepared->fy->count, 0);
+  EXPECT_EQ(prepared->fxy->count, 0);
 }
 
 const std::vector<double> xs = {0, 0.4, 1.5, 1.7, 3};
@@ -138,7 +140,7 @@ TEST(MethodPchxygTest, EvaluationReadsThePreparedLists) {
   for (double x : px) {
     for (double y : py) {
       EvalResult r;
-      evalPCHXYG(store, 9, x, y, r);
+      evalPCHXYG(store.prepared[9], x, y, r);
       double value, GR[2], HS[4];
       BIEVAL(d.X, d.Y, viewOf(d.F), d.NX, d.NY, viewOf(d.FX), viewOf(d.FY), viewOf(d.FXY), x,
              y, value, GR, HS);

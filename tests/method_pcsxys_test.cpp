@@ -9,7 +9,7 @@
 
 #include "core/messages.h"
 #include "store/function_store.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 
 namespace vorn {
 namespace {
@@ -134,19 +134,19 @@ TEST(MethodPcsxys, CellGridSideAndEvaluation) {
     FunctionStore store;
     fill(store, s);
     preparePCSXYS(store, fun);
-    ASSERT_TRUE(store.shepard[fun]);
-    EXPECT_EQ(store.shepard[fun]->NR, c.NR);
+    ASSERT_TRUE(preparedAs<Method::PCSXYS>(store, fun));
+    EXPECT_EQ(preparedAs<Method::PCSXYS>(store, fun)->shepard->NR, c.NR);
 
     EvalResult out;
     // At a node, the node's value.
-    evalPCSXYS(store, fun, s.x[3], s.y[3], out);
+    evalPCSXYS(store.prepared[fun], s.x[3], s.y[3], out);
     EXPECT_EQ(out.value, s.f[3]);
     if (c.n < 146) continue;  // ten random nodes need not give undamped cubic fits
     std::mt19937 gen(c.n);
     std::uniform_real_distribution<double> u(0.1, 0.9);
     for (int t = 0; t < 50; ++t) {
       const double x = u(gen), y = u(gen);
-      evalPCSXYS(store, fun, x, y, out);
+      evalPCSXYS(store.prepared[fun], x, y, out);
       EXPECT_NEAR(out.value, cubic(x, y), 1e-10);
       EXPECT_NEAR(out.grad[0], 1 + 2 * x * y - 0.5 * y * y, 1e-9);
       EXPECT_NEAR(out.grad[1], -2 + x * x - x * y + 3 * y * y, 1e-9);
@@ -165,9 +165,11 @@ TEST(MethodPcsxys, EvaluationOutsideEveryRadiusIsFatal) {
   const std::string line =
       "[VORN] Interpolation with XY-scattered data failed during evaluation. Argument is not "
       "within the radius for any node.";
-  for (const auto& [x, y] : {std::pair{5.0, 0.5}, std::pair{0.5, -1e12}}) {
+  for (const std::pair<double, double>& point : {std::pair{5.0, 0.5}, std::pair{0.5, -1e12}}) {
+    // Named copies: clang 14 cannot capture structured bindings in the lambda.
+    const double x = point.first, y = point.second;
     EvalResult out;
-    EXPECT_EQ(fatalLine([&] { evalPCSXYS(store, fun, x, y, out); }), line) << x << "," << y;
+    EXPECT_EQ(fatalLine([&] { evalPCSXYS(store.prepared[fun], x, y, out); }), line) << x << "," << y;
   }
 }
 

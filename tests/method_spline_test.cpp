@@ -11,7 +11,7 @@
 #include "core/messages.h"
 #include "numerics/cspline.h"
 #include "store/function_store.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 
 namespace vorn {
 namespace {
@@ -53,14 +53,14 @@ TEST(MethodSplinePCSX, ReproducesAQuadraticAndIgnoresExtraValues) {
   setList(store.fValues[fun1], {0, 1, 4, 16, 49, 1e6, -1e6});  // two values too many
   preparePCSX(store, fun1);
 
-  ASSERT_TRUE(store.coefA[fun1]);
-  EXPECT_EQ(store.coefA[fun1]->count, 0);
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(store.coefA[fun1]->values[i], 2.0) << i;
-  EXPECT_EQ(store.coefA[fun1]->values[6], 0.0);
+  ASSERT_TRUE(preparedAs<Method::PCSX>(store, fun1));
+  EXPECT_EQ(preparedAs<Method::PCSX>(store, fun1)->secondDerivatives->count, 0);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(preparedAs<Method::PCSX>(store, fun1)->secondDerivatives->values[i], 2.0) << i;
+  EXPECT_EQ(preparedAs<Method::PCSX>(store, fun1)->secondDerivatives->values[6], 0.0);
 
   for (double x : {-4.0, 0.0, 0.3, 2.0, 3.0, 6.5, 7.0, 12.0}) {
     EvalResult out;
-    evalPCSX(store, fun1, x, 123.0, out);
+    evalPCSX(store.prepared[fun1], x, 123.0, out);
     EXPECT_NEAR(out.value, x * x, 1e-12 * (1 + x * x)) << x;
     EXPECT_NEAR(out.grad[0], 2 * x, 1e-12 * (1 + std::fabs(x))) << x;
     EXPECT_NEAR(out.hess[0], 2.0, 1e-12) << x;
@@ -76,7 +76,7 @@ TEST(MethodSplinePCSX, KnotsGiveTheTabulatedValues) {
   preparePCSX(store, fun1);
   for (std::size_t i = 0; i < knots.size(); ++i) {
     EvalResult out;
-    evalPCSX(store, fun1, knots[i], 0.0, out);
+    evalPCSX(store.prepared[fun1], knots[i], 0.0, out);
     EXPECT_EQ(out.value, values[i]) << i;
   }
 }
@@ -141,12 +141,12 @@ TEST(MethodSplinePCSXYG, StoresRowSecondDerivativesInGridOrder) {
   FunctionStore store;
   store2D(store, g);
   preparePCSXYG(store, fun2);
-  ASSERT_TRUE(store.coefA[fun2]);
-  EXPECT_EQ(store.coefA[fun2]->count, 0);
+  ASSERT_TRUE(preparedAs<Method::PCSXYG>(store, fun2));
+  EXPECT_EQ(preparedAs<Method::PCSXYG>(store, fun2)->rowSecondDerivatives->count, 0);
   const int ny = 5;
   for (int i = 1; i <= 4; ++i)
     for (int j = 1; j <= ny; ++j)
-      EXPECT_NEAR(store.coefA[fun2]->values[(i - 1) * ny + j], 2 * g.x[i - 1], 1e-12) << i << j;
+      EXPECT_NEAR(preparedAs<Method::PCSXYG>(store, fun2)->rowSecondDerivatives->values[(i - 1) * ny + j], 2 * g.x[i - 1], 1e-12) << i << j;
 }
 
 TEST(MethodSplinePCSXYG, ReproducesTheProductInsideAndOutside) {
@@ -157,7 +157,7 @@ TEST(MethodSplinePCSXYG, ReproducesTheProductInsideAndOutside) {
   preparePCSXYG(store, fun2);
   for (const auto& [x, y] : {std::pair{7.0, -3.0}, std::pair{0.5, 4.0}, std::pair{-2.0, 9.0}}) {
     EvalResult out;
-    evalPCSXYG(store, fun2, x, y, out);
+    evalPCSXYG(store.prepared[fun2], x, y, out);
     EXPECT_NEAR(out.value, x * y, 1e-11) << x << "," << y;
     EXPECT_NEAR(out.grad[0], y, 1e-11) << x << "," << y;
     EXPECT_NEAR(out.grad[1], x, 1e-11) << x << "," << y;
@@ -184,7 +184,7 @@ TEST(MethodSplinePCSXYG, NodesGiveTheTabulatedValues) {
   for (std::size_t i = 0; i < g.x.size(); ++i) {
     for (std::size_t j = 0; j < g.y.size(); ++j) {
       EvalResult out;
-      evalPCSXYG(store, fun2, g.x[i], g.y[j], out);
+      evalPCSXYG(store.prepared[fun2], g.x[i], g.y[j], out);
       EXPECT_EQ(out.value, g.values[i * ny + j]) << i << " " << j;
       EXPECT_EQ(out.hess[1], out.hess[2]);
     }
@@ -215,7 +215,7 @@ TEST(MethodSplinePCSXYG, MatchesTheGridEngineOnItsOwnTables) {
 
   for (const auto& [x, y] : {std::pair{-2.0, 0.05}, std::pair{0.3, 3.3}, std::pair{7.0, -1.0}}) {
     EvalResult out;
-    evalPCSXYG(store, fun2, x, y, out);
+    evalPCSXYG(store.prepared[fun2], x, y, out);
     double value = 0;
     double gradient[3] = {};
     double hessian[5] = {};

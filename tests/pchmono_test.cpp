@@ -11,7 +11,7 @@
 
 #include "core/messages.h"
 #include "store/function_store.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 
 namespace vorn {
 namespace {
@@ -245,29 +245,29 @@ struct PchxStore {
 TEST(MethodPchx, PreparesAndEvaluatesInPlace) {
   PchxStore s(3, knots1to5, squares);
   ASSERT_EQ(s.prepareHaltLine(3), "");
-  ASSERT_TRUE(s.store.coefA[3]);
-  EXPECT_EQ(s.store.coefA[3]->count, 0);
+  ASSERT_TRUE(preparedAs<Method::PCHX>(s.store, 3));
+  EXPECT_EQ(preparedAs<Method::PCHX>(s.store, 3)->derivatives->count, 0);
   const double D[] = {0, 1.5, 3.75, 35.0 / 6, 8};
-  for (int i = 1; i <= 5; ++i) EXPECT_NEAR(s.store.coefA[3]->values[i], D[i - 1], 1e-15);
+  for (int i = 1; i <= 5; ++i) EXPECT_NEAR(preparedAs<Method::PCHX>(s.store, 3)->derivatives->values[i], D[i - 1], 1e-15);
 
   EvalResult out;
-  evalPCHX(s.store, 3, 1.5, 99, out);
+  evalPCHX(s.store.prepared[3], 1.5, 99, out);
   EXPECT_NEAR(out.value, 5.0 / 16, 1e-15);
   EXPECT_NEAR(out.grad[0], 9.0 / 8, 1e-15);
   EXPECT_NEAR(out.hess[0], 3.0 / 2, 1e-15);
-  evalPCHX(s.store, 3, 6, 0, out);  // no clamping to the knots
+  evalPCHX(s.store.prepared[3], 6, 0, out);  // no clamping to the knots
   EXPECT_NEAR(out.value, 74.0 / 3, 1e-13);
   for (int i = 1; i <= 5; ++i) {
-    evalPCHX(s.store, 3, knots1to5[i - 1], 0, out);
+    evalPCHX(s.store.prepared[3], knots1to5[i - 1], 0, out);
     EXPECT_NEAR(out.value, squares[i - 1], 1e-14);
-    EXPECT_EQ(out.grad[0], s.store.coefA[3]->values[i]);
+    EXPECT_EQ(out.grad[0], preparedAs<Method::PCHX>(s.store, 3)->derivatives->values[i]);
   }
 }
 
 TEST(MethodPchx, DecreasingDataAreAccepted) {
   PchxStore s(1, {0, 1, 2, 3}, {3, 2, 0, -5});
   ASSERT_EQ(s.prepareHaltLine(1), "");
-  for (int i = 1; i <= 4; ++i) EXPECT_LE(s.store.coefA[1]->values[i], 0);
+  for (int i = 1; i <= 4; ++i) EXPECT_LE(preparedAs<Method::PCHX>(s.store, 1)->derivatives->values[i], 0);
 }
 
 struct PchxHaltCase {
@@ -312,7 +312,7 @@ TEST(MethodPchx, RefusedFunctions) {
   for (const PchxHaltCase& c : cases) {
     PchxStore s(7, c.x, c.f);
     EXPECT_EQ(s.prepareHaltLine(7), c.line) << c.name;
-    EXPECT_FALSE(s.store.coefA[7]) << c.name;
+    EXPECT_FALSE(preparedAs<Method::PCHX>(s.store, 7)) << c.name;
   }
 }
 

@@ -12,7 +12,7 @@
 
 #include "core/messages.h"
 #include "store/coldstart.h"
-#include "store/prepared_checks.h"
+#include "methods/prepared_checks.h"
 #include "tests/reference/reference_data.h"
 #include "tests/support/datasets.h"
 #include "tests/support/process.h"
@@ -92,32 +92,37 @@ TEST(PreparedChecks, EveryPreparedNumberIsCovered) {
   const std::unique_ptr<FunctionStore> owned = preparedStore();
   FunctionStore& s = *owned;
   for (int n = 1; n <= 5; ++n) ASSERT_EQ(checkLine(s, n), "") << n;
+  PreparedPCSX& pcsx = std::get<PreparedPCSX>(s.prepared[1]);
+  PreparedPCHX& pchx = std::get<PreparedPCHX>(s.prepared[2]);
+  PreparedPCSXYG& pcsxyg = std::get<PreparedPCSXYG>(s.prepared[3]);
+  PreparedPCHXYG& pchxyg = std::get<PreparedPCHXYG>(s.prepared[4]);
+  PreparedPCSXYS& pcsxys = std::get<PreparedPCSXYS>(s.prepared[5]);
 
   const struct {
     const char* name;
     int n;
     double* number;
   } cases[] = {
-      {"PCSX second derivative", 1, &s.coefA[1]->values[7]},
-      {"PCSX piece second derivative", 1, &s.splinePieces[1]->piece[3].p1},
-      {"PCSX piece reciprocal width", 1, &s.splinePieces[1]->piece[19].span.rh},
-      {"PCHX derivative", 2, &s.coefA[2]->values[20]},
-      {"PCHX piece width", 2, &s.pieces[2]->piece[5].rh},
-      {"PCSXYG row second derivative", 3, &s.coefA[3]->values[30]},
-      {"PCSXYG cell datum", 3, &s.splineCells[3]->cell[BicubicCells::index(2, 3)].Q[3][3]},
-      {"PCSXYG axis span", 3, &s.splineCells[3]->y[5].rh},
-      {"PCHXYG FX", 4, &s.coefA[4]->values[1]},
-      {"PCHXYG FY", 4, &s.coefB[4]->values[12]},
-      {"PCHXYG FXY", 4, &s.coefC[4]->values[30]},
-      {"PCHXYG cell coefficient", 4, &s.cells[4]->C[BicubicCells::index(4, 5)][3][3]},
-      {"PCHXYG reciprocal width", 4, &s.cells[4]->rhy[2]},
-      {"PCSXYS cubic coefficient", 5, &s.shepard[5]->A[9][40]},
-      {"PCSXYS radius", 5, &s.shepard[5]->RW[3]},
-      {"PCSXYS cell width", 5, &s.shepard[5]->DX},
-      {"PCSXYS largest radius", 5, &s.shepard[5]->RMAX},
-      {"PCSXYS gathered node", 5, &s.shepardNodes[5]->node[39].v[ShepardLayout::Node::a + 3]},
-      {"PCSXYS gathered radius", 5, &s.shepardNodes[5]->node[0].v[ShepardLayout::Node::r]},
-      {"PCSXYS gathered row box", 5, &s.shepardNodes[5]->rows[0].hi[1]},
+      {"PCSX second derivative", 1, &pcsx.secondDerivatives->values[7]},
+      {"PCSX piece second derivative", 1, &pcsx.pieces->piece[3].p1},
+      {"PCSX piece reciprocal width", 1, &pcsx.pieces->piece[19].span.rh},
+      {"PCHX derivative", 2, &pchx.derivatives->values[20]},
+      {"PCHX piece width", 2, &pchx.pieces->piece[5].rh},
+      {"PCSXYG row second derivative", 3, &pcsxyg.rowSecondDerivatives->values[30]},
+      {"PCSXYG cell datum", 3, &pcsxyg.cells->cell[BicubicCells::index(2, 3)].Q[3][3]},
+      {"PCSXYG axis span", 3, &pcsxyg.cells->y[5].rh},
+      {"PCHXYG FX", 4, &pchxyg.fx->values[1]},
+      {"PCHXYG FY", 4, &pchxyg.fy->values[12]},
+      {"PCHXYG FXY", 4, &pchxyg.fxy->values[30]},
+      {"PCHXYG cell coefficient", 4, &pchxyg.cells->C[BicubicCells::index(4, 5)][3][3]},
+      {"PCHXYG reciprocal width", 4, &pchxyg.cells->rhy[2]},
+      {"PCSXYS cubic coefficient", 5, &pcsxys.shepard->A[9][40]},
+      {"PCSXYS radius", 5, &pcsxys.shepard->RW[3]},
+      {"PCSXYS cell width", 5, &pcsxys.shepard->DX},
+      {"PCSXYS largest radius", 5, &pcsxys.shepard->RMAX},
+      {"PCSXYS gathered node", 5, &pcsxys.nodes->node[39].v[ShepardLayout::Node::a + 3]},
+      {"PCSXYS gathered radius", 5, &pcsxys.nodes->node[0].v[ShepardLayout::Node::r]},
+      {"PCSXYS gathered row box", 5, &pcsxys.nodes->rows[0].hi[1]},
   };
   for (const auto& c : cases) {
     const double kept = *c.number;
@@ -132,9 +137,9 @@ TEST(PreparedChecks, EveryPreparedNumberIsCovered) {
 
   // A gathered node whose squared radius underflows is tested by its distance: its bounds
   // are infinite on purpose, and so is the reciprocal of a subnormal radius.
-  s.shepardNodes[5]->farSq[7] = HUGE_VAL;
-  s.shepardNodes[5]->rows[0].farSq = HUGE_VAL;
-  s.shepardNodes[5]->node[7].v[ShepardLayout::Node::invR] = HUGE_VAL;
+  pcsxys.nodes->farSq[7] = HUGE_VAL;
+  pcsxys.nodes->rows[0].farSq = HUGE_VAL;
+  pcsxys.nodes->node[7].v[ShepardLayout::Node::invR] = HUGE_VAL;
   EXPECT_EQ(checkLine(s, 5), "");
 }
 

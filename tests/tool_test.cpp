@@ -299,13 +299,11 @@ TEST(ToolCheck, WarnsOfWhatTheLibraryAcceptsInSilence) {
 struct ExportCase {
   const char* name;
   int dims;
-  InterpolationFn LoadedLibrary::*fn;
+  int funcIndex;  // the catalogue entry of the export
 };
 
 const ExportCase exportsByName[] = {
-    {"PCSX", 1, &LoadedLibrary::pcsx},     {"PCSXYS", 2, &LoadedLibrary::pcsxys},
-    {"PCSXYG", 2, &LoadedLibrary::pcsxyg}, {"PCHX", 1, &LoadedLibrary::pchx},
-    {"PCHXYG", 2, &LoadedLibrary::pchxyg},
+    {"PCSX", 1, 1}, {"PCSXYS", 2, 2}, {"PCSXYG", 2, 3}, {"PCHX", 1, 4}, {"PCHXYG", 2, 5},
 };
 
 const ExportCase& exportNamed(const std::string& name) {
@@ -335,7 +333,7 @@ class DirectInstance {
     const ExportCase& e = exportNamed(name);
     const double args[3] = {x, e.dims == 2 ? y : ifun, ifun};
     Direct d{};
-    d.status = (library().*e.fn)(nullptr, mode, e.dims + 1, args, &d.value, d.grad, d.hess,
+    d.status = library().entry(e.funcIndex)(nullptr, mode, e.dims + 1, args, &d.value, d.grad, d.hess,
                                  &CallbackRecorder::callback, &d.recorder);
     return d;
   }

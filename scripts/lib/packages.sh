@@ -4,7 +4,8 @@
 # tool's tests check its plots with.
 linux_packages=(libgtest-dev libgmock-dev libbenchmark-dev libgsl-dev libboost-dev
   libxml2-utils librsvg2-bin netpbm)
-# The fuzzers: clang with its libFuzzer and sanitizer runtimes.
+# The clang build of the tests and the fuzzers: clang with its libFuzzer and sanitizer
+# runtimes.
 fuzz_packages=(clang libclang-rt-14-dev)
 # The Windows builds: the posix-thread cross compilers, 32- and 64-bit Wine, and
 # GoogleTest's sources, which the Windows test programs are built from.

@@ -61,6 +61,7 @@ install_packages() {
 # cmake_build NAME STARTED BUILD_DIR [CONFIGURE ARGUMENTS...] [-- BUILD ARGUMENTS...]:
 # configures and builds BUILD_DIR from the source folder, logged to BUILD_DIR/build.log;
 # when that fails, records NAME as failed (with the time since STARTED), returns non-zero.
+# The test builds treat warnings as errors (VORN_WERROR).
 cmake_build() {
   local name=$1 started=$2 dir configure=()
   dir=$(realpath -m "$3")
@@ -73,7 +74,7 @@ cmake_build() {
   local log=$dir/build.log
   step "$name: building $dir (log: $log)"
   mkdir -p "$dir"
-  cmake -S "$vorn_root" -B "$dir" "${configure[@]}" >"$log" 2>&1 &&
+  cmake -S "$vorn_root" -B "$dir" -DVORN_WERROR=ON "${configure[@]}" >"$log" 2>&1 &&
     cmake --build "$dir" -j"$vorn_jobs" "$@" >>"$log" 2>&1 && return 0
   echo "FAILED: the build of $dir"
   show_failure "$log"

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "store/function_store.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 
 namespace vorn::reference {
 

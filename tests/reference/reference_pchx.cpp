@@ -14,7 +14,7 @@ void stepByStepPCHX(const FunctionStore& store, int n, double x, EvalResult& out
   for (int i = 1; i <= nx; ++i) {
     X[i] = store.xKnots[n]->values[i];
     F[i] = store.fValues[n]->values[i];
-    D[i] = store.coefA[n]->values[i];
+    D[i] = preparedAs<Method::PCHX>(store, n)->derivatives->values[i];
   }
 
   int k = 1;

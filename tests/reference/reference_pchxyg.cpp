@@ -34,6 +34,7 @@ void stepByStepPCHXYG(const FunctionStore& store, int n, double x, double y, Eva
   for (int i = 1; i <= NX; ++i) X[i] = store.xKnots[n]->values[i];
   for (int j = 1; j <= NY; ++j) Y[j] = store.yKnots[n]->values[j];
 
+  const PreparedPCHXYG& prepared = *preparedAs<Method::PCHXYG>(store, n);
   const std::unique_ptr<BiGrid> F(new BiGrid);
   const std::unique_ptr<BiGrid> FX(new BiGrid);
   const std::unique_ptr<BiGrid> FY(new BiGrid);
@@ -42,9 +43,9 @@ void stepByStepPCHXYG(const FunctionStore& store, int n, double x, double y, Eva
     for (int j = 1; j <= NY; ++j) {
       const int k = (i - 1) * NY + j;
       (*F)(i, j) = store.fValues[n]->values[k];
-      (*FX)(i, j) = store.coefA[n]->values[k];
-      (*FY)(i, j) = store.coefB[n]->values[k];
-      (*FXY)(i, j) = store.coefC[n]->values[k];
+      (*FX)(i, j) = prepared.fx->values[k];
+      (*FY)(i, j) = prepared.fy->values[k];
+      (*FXY)(i, j) = prepared.fxy->values[k];
     }
   }
   const GridView f = viewOf(*F), fx = viewOf(*FX), fy = viewOf(*FY), fxy = viewOf(*FXY);

@@ -13,7 +13,7 @@ void stepByStepPCSX(const FunctionStore& store, int n, double x, EvalResult& out
   for (int i = 1; i <= nx; ++i) {
     XA[i] = store.xKnots[n]->values[i];
     YA[i] = store.fValues[n]->values[i];
-    M[i] = store.coefA[n]->values[i];
+    M[i] = preparedAs<Method::PCSX>(store, n)->secondDerivatives->values[i];
   }
   SplineEval(XA, YA, M, nx, x, out.value, out.grad[0], out.hess[0]);
 }

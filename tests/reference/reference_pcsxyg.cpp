@@ -19,12 +19,13 @@ void stepByStepPCSXYG(const FunctionStore& store, int n, double x, double y, Eva
 
   // A work grid has the layout of the engine's tables: rows of 32 along Y.
   static_assert(biGridSide == splineGridWidth);
+  const TvalueList& rowM = *preparedAs<Method::PCSXYG>(store, n)->rowSecondDerivatives;
   const std::unique_ptr<BiGrid> YA(new BiGrid);
   const std::unique_ptr<BiGrid> Y2A(new BiGrid);
   for (int i = 1; i <= nx; ++i) {
     for (int j = 1; j <= ny; ++j) {
       (*YA)(i, j) = store.fValues[n]->values[(i - 1) * ny + j];
-      (*Y2A)(i, j) = store.coefA[n]->values[(i - 1) * ny + j];
+      (*Y2A)(i, j) = rowM.values[(i - 1) * ny + j];
     }
   }
   double gradient[2 + 1];

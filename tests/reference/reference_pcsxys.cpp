@@ -6,20 +6,14 @@
 namespace vorn::reference {
 
 int stepByStepPCSXYS(const FunctionStore& store, int n, double x, double y, EvalResult& out) {
-  const TshepardRec& rec = *store.shepard[n];
+  const TshepardRec& rec = *preparedAs<Method::PCSXYS>(store, n)->shepard;
   double C, CX, CY, CXX, CXY, CYY;
   int IER = 0;
   CS2HES(x, y, store.xKnots[n]->count, store.xKnots[n]->values, store.yKnots[n]->values,
          store.fValues[n]->values, rec.NR, rec.LCELL, rec.LNEXT, rec.XMIN, rec.YMIN, rec.DX, rec.DY,
          rec.RMAX, rec.RW, rec.A, C, CX, CY, CXX, CXY, CYY, IER);
   if (IER != 0) return IER;
-  out.value = C;
-  out.grad[0] = CX;
-  out.grad[1] = CY;
-  out.hess[0] = CXX;
-  out.hess[1] = CXY;
-  out.hess[2] = CXY;
-  out.hess[3] = CYY;
+  shepardResult(C, CX, CY, CXX, CXY, CYY, out);
   return 0;
 }
 

@@ -4,44 +4,54 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
+#include <variant>
 #include <string>
 
 #include "core/messages.h"
 #include "store/coldstart.h"
 #include "store/input_files.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 #include "tests/reference/loaded_data.h"
 #include "tests/reference/reference_setup.h"
 
 namespace vorn::reference {
 namespace {
 
-// PCSXYS with the method's parameters; the data of the tests that use it pass the
-// method's checks, so none is repeated here.
-void prepareScattered(FunctionStore& store, int n) {
-  const int N = countOf(store.xKnots[n]);
-  const int NC = std::min(17, N - 1);
-  const int NW = std::min(30, N - 1);
-  const int NR = static_cast<int>(std::floor(std::sqrt(N / 3.0)));
-  store.shepard[n] = std::make_unique<TshepardRec>();
-  TshepardRec& rec = *store.shepard[n];
-  rec.NR = NR;
-  const double* X = store.xKnots[n]->values;
-  const double* Y = store.yKnots[n]->values;
-  const double* F = store.fValues[n]->values;
-  int IER;
-  stepByStepCSHEP2(N, X, Y, F, NC, NW, NR, rec.LCELL, rec.LNEXT, rec.XMIN, rec.YMIN, rec.DX,
-                   rec.DY, rec.RMAX, rec.RW, rec.A, IER);
-  if (IER != 0) fatal("step-by-step CSHEP2 of function " + formatInt(n) + ": code " + formatInt(IER));
-  store.shepardNodes[n] = std::make_unique<ShepardLayout>();
-  shepardLayout(X, Y, F, NR, rec.LCELL, rec.LNEXT, rec.RW, rec.A, *store.shepardNodes[n]);
-}
-
 // The bytes of two records of the same type, or both absent.
 template <class T>
 bool sameBytes(const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
   if (!a || !b) return !a && !b;
   return std::memcmp(a.get(), b.get(), sizeof(T)) == 0;
+}
+
+bool sameFields(const PreparedPCSX& a, const PreparedPCSX& b) {
+  return sameBytes(a.secondDerivatives, b.secondDerivatives) && sameBytes(a.pieces, b.pieces);
+}
+bool sameFields(const PreparedPCSXYS& a, const PreparedPCSXYS& b) {
+  return sameBytes(a.shepard, b.shepard) && sameBytes(a.nodes, b.nodes);
+}
+bool sameFields(const PreparedPCSXYG& a, const PreparedPCSXYG& b) {
+  return sameBytes(a.rowSecondDerivatives, b.rowSecondDerivatives) &&
+         sameBytes(a.cells, b.cells);
+}
+bool sameFields(const PreparedPCHX& a, const PreparedPCHX& b) {
+  return sameBytes(a.derivatives, b.derivatives) && sameBytes(a.pieces, b.pieces);
+}
+bool sameFields(const PreparedPCHXYG& a, const PreparedPCHXYG& b) {
+  return sameBytes(a.fx, b.fx) && sameBytes(a.fy, b.fy) && sameBytes(a.fxy, b.fxy) &&
+         sameBytes(a.cells, b.cells);
+}
+bool sameFields(const std::monostate&, const std::monostate&) { return true; }
+
+// The same method and the bytes of every prepared field.
+bool samePrepared(const PreparedFunction& a, const PreparedFunction& b) {
+  if (a.index() != b.index()) return false;
+  return std::visit(
+      [&b](const auto& fields) {
+        return sameFields(fields, std::get<std::decay_t<decltype(fields)>>(b));
+      },
+      a);
 }
 
 }  // namespace
@@ -55,10 +65,9 @@ void prepareStepByStep(FunctionStore& store) {
       continue;
     }
     if (method == Method::PCSXYS)
-      prepareScattered(store, n);
+      preparePCSXYSWith(store, n, &stepByStepCSHEP2);
     else
       methodDef(method).prepare(store, n);
-    store.prepared[n] = method;
   }
 }
 
@@ -69,19 +78,11 @@ std::string storeDifferences(const FunctionStore& a, const FunctionStore& b) {
   };
   check(a.maxFun == b.maxFun, 0, "maxFun");
   for (int n = 1; n <= maxFunctions; ++n) {
-    check(a.prepared[n] == b.prepared[n], n, "prepared");
+    check(methodOf(a.prepared[n]) == methodOf(b.prepared[n]), n, "prepared");
     check(sameBytes(a.xKnots[n], b.xKnots[n]), n, "xKnots");
     check(sameBytes(a.yKnots[n], b.yKnots[n]), n, "yKnots");
     check(sameBytes(a.fValues[n], b.fValues[n]), n, "fValues");
-    check(sameBytes(a.coefA[n], b.coefA[n]), n, "coefA");
-    check(sameBytes(a.coefB[n], b.coefB[n]), n, "coefB");
-    check(sameBytes(a.coefC[n], b.coefC[n]), n, "coefC");
-    check(sameBytes(a.shepard[n], b.shepard[n]), n, "shepard");
-    check(sameBytes(a.pieces[n], b.pieces[n]), n, "pieces");
-    check(sameBytes(a.splinePieces[n], b.splinePieces[n]), n, "splinePieces");
-    check(sameBytes(a.cells[n], b.cells[n]), n, "cells");
-    check(sameBytes(a.splineCells[n], b.splineCells[n]), n, "splineCells");
-    check(sameBytes(a.shepardNodes[n], b.shepardNodes[n]), n, "shepardNodes");
+    check(samePrepared(a.prepared[n], b.prepared[n]), n, "prepared data");
   }
   return found;
 }

@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
 
   // A call the library refuses, so that every round goes through the error callback: a
   // function number that does not exist.
-  const Call refused{library.pcsx, 2, 2, {1.0, 64.0, 0.0}};
+  const Call refused{library.entry(1), 2, 2, {1.0, 64.0, 0.0}};
   const std::string refusal = "PCSX(:,64) does not exist";
 
   long mismatches = 0;

@@ -1,5 +1,9 @@
 #include "tools/loader/library.h"
 
+#include <array>
+
+#include "methods/registry.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -10,6 +14,17 @@
 #endif
 
 namespace vorn {
+namespace {
+
+// The export names of the methods by catalogue entry, taken from the registry when this
+// file is compiled, so that the loader links without the methods' code.
+constexpr auto exportNames = [] {
+  std::array<const char*, methodCount + 1> names{};
+  for (int k = 1; k <= methodCount; ++k) names[k] = methodDef(methodAt(k)).exportName;
+  return names;
+}();
+
+}  // namespace
 
 LoadedLibrary::LoadedLibrary(const std::string& path) {
 #ifdef _WIN32
@@ -30,11 +45,8 @@ LoadedLibrary::LoadedLibrary(const std::string& path) {
   libinit = reinterpret_cast<LibInitFn>(lookup("libinit"));
   xcreate = reinterpret_cast<InstanceFn>(lookup("xcreate"));
   xfree = reinterpret_cast<InstanceFn>(lookup("xfree"));
-  pcsx = reinterpret_cast<InterpolationFn>(lookup("pcsx"));
-  pcsxys = reinterpret_cast<InterpolationFn>(lookup("pcsxys"));
-  pcsxyg = reinterpret_cast<InterpolationFn>(lookup("pcsxyg"));
-  pchx = reinterpret_cast<InterpolationFn>(lookup("pchx"));
-  pchxyg = reinterpret_cast<InterpolationFn>(lookup("pchxyg"));
+  for (int k = 1; k <= methodCount; ++k)
+    exports_[k] = reinterpret_cast<InterpolationFn>(lookup(exportNames[k]));
 }
 
 LoadedLibrary::~LoadedLibrary() {
@@ -58,14 +70,7 @@ void* LoadedLibrary::lookup(const char* name) {
 }
 
 InterpolationFn LoadedLibrary::entry(int funcIndex) const {
-  switch (funcIndex) {
-    case 1: return pcsx;
-    case 2: return pcsxys;
-    case 3: return pcsxyg;
-    case 4: return pchx;
-    case 5: return pchxyg;
-    default: return nullptr;
-  }
+  return funcIndex >= 1 && funcIndex <= methodCount ? exports_[funcIndex] : nullptr;
 }
 
 const char* libraryFileName() {

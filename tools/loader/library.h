@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/exports.h"
+#include "methods/registry.h"
 
 namespace vorn {
 
@@ -34,18 +35,15 @@ class LoadedLibrary {
   LibInitFn libinit = nullptr;
   InstanceFn xcreate = nullptr;
   InstanceFn xfree = nullptr;
-  InterpolationFn pcsx = nullptr;
-  InterpolationFn pcsxys = nullptr;
-  InterpolationFn pcsxyg = nullptr;
-  InterpolationFn pchx = nullptr;
-  InterpolationFn pchxyg = nullptr;
 
-  // The export serving catalogue entry 1..5 (PCSX, PCSXYS, PCSXYG, PCHX, PCHXYG).
+  // The export serving catalogue entry 1..methodCount (the registry's order: PCSX,
+  // PCSXYS, PCSXYG, PCHX, PCHXYG); null for any other index.
   InterpolationFn entry(int funcIndex) const;
 
  private:
   void* lookup(const char* name);
   void* handle_ = nullptr;
+  InterpolationFn exports_[methodCount + 1] = {};  // by catalogue entry; entry 0 unused
   std::string error_;
 };
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "store/methods.h"
+#include "methods/registry.h"
 #include "tools/vorn/check_report.h"
 #include "tools/vorn/check_warnings.h"
 #include "tools/vorn/commands.h"

@@ -8,7 +8,7 @@
 
 #include "core/messages.h"
 #include "store/input_files.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 #include "tools/vorn/data_block.h"
 #include "tools/vorn/export_call.h"
 #include "tools/vorn/kind_lines.h"

@@ -1,16 +1,12 @@
 #include "tools/vorn/export_call.h"
 
 #include <cctype>
-#include <iterator>
 #include <limits>
 
-#include "store/methods.h"
+#include "methods/registry.h"
 
 namespace vorn::tool {
 namespace {
-
-constexpr Method allMethods[] = {Method::PCSX, Method::PCSXYS, Method::PCSXYG, Method::PCHX,
-                                 Method::PCHXYG};
 
 // The answer the callback gives the export, which passes it back as its result.
 constexpr std::int32_t callbackAnswer = 1;
@@ -42,16 +38,15 @@ InterpolationFn exportOf(const LoadedLibrary& library, Method method) {
 }
 
 Method methodNamed(std::string_view name) {
-  for (const Method method : allMethods)
-    if (sameLetters(name, methodDef(method).name)) return method;
+  for (int k = 1; k <= methodCount; ++k)
+    if (sameLetters(name, methodDef(methodAt(k)).name)) return methodAt(k);
   return Method::none;
 }
 
 std::string methodNameList() {
   std::string list;
-  const std::size_t count = std::size(allMethods);
-  for (std::size_t k = 0; k < count; ++k)
-    list += (k == 0 ? "" : k + 1 == count ? " or " : ", ") + std::string(methodDef(allMethods[k]).name);
+  for (int k = 1; k <= methodCount; ++k)
+    list += (k == 1 ? "" : k == methodCount ? " or " : ", ") + std::string(methodDef(methodAt(k)).name);
   return list;
 }
 

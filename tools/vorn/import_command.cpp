@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "store/input_files.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 #include "tools/vorn/check_report.h"
 #include "tools/vorn/commands.h"
 #include "tools/vorn/csv_table.h"

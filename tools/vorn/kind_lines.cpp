@@ -1,7 +1,7 @@
 #include "tools/vorn/kind_lines.h"
 
 #include "store/coldstart.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 
 namespace vorn::tool {
 

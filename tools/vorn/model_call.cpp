@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "store/methods.h"
+#include "methods/registry.h"
 #include "tools/vorn/arguments.h"
 #include "tools/vorn/export_call.h"
 

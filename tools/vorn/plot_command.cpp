@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "store/methods.h"
+#include "methods/registry.h"
 #include "tools/vorn/commands.h"
 #include "tools/vorn/data_folder.h"
 #include "tools/vorn/function_survey.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/messages.h"
-#include "store/methods.h"
+#include "methods/registry.h"
 #include "tools/vorn/arguments.h"
 
 namespace vorn::tool {
@@ -19,7 +19,7 @@ void prepareReach(FunctionStore& store, int n) {
 
 bool withinReach(const FunctionStore& store, int n, double x, double y) {
   constexpr double rim = 1 - 1e-9;
-  const TshepardRec& shepard = *store.shepard[n];
+  const TshepardRec& shepard = *preparedAs<Method::PCSXYS>(store, n)->shepard;
   const double* xs = store.xKnots[n]->values;
   const double* ys = store.yKnots[n]->values;
   for (int k = 1; k <= countOf(store.xKnots[n]); ++k)

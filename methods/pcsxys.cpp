@@ -1,5 +1,6 @@
-// Method PCSXYS: cubic Shepard interpolation of values at scattered nodes. The X, Y and F
-// entries with the same index describe one node; the nodes need no order.
+// Method PCSXYS, cubic Shepard interpolation of values at scattered nodes: CSHEP2's set-up
+// at the coldstart, CS2HES on the gathered nodes per call. The X, Y and F entries with the
+// same index describe one node; the nodes need no order.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -7,7 +8,7 @@
 
 #include "core/messages.h"
 #include "numerics/toms790.h"
-#include "store/methods.h"
+#include "methods/pcsxys.h"
 
 namespace vorn {
 namespace {
@@ -41,7 +42,9 @@ bool finiteInterpolant(const TshepardRec& rec, int N) {
 
 }  // namespace
 
-void preparePCSXYS(FunctionStore& store, int n) {
+void preparePCSXYS(FunctionStore& store, int n) { preparePCSXYSWith(store, n, &CSHEP2); }
+
+void preparePCSXYSWith(FunctionStore& store, int n, ShepardSetupFn setup) {
   const int nx = countOf(store.xKnots[n]);
   const int ny = countOf(store.yKnots[n]);
   const int nf = countOf(store.fValues[n]);
@@ -57,11 +60,11 @@ void preparePCSXYS(FunctionStore& store, int n) {
   const int NW = std::min(30, N - 1);
   const int NR = static_cast<int>(std::floor(std::sqrt(N / 3.0)));
 
-  store.shepard[n] = std::make_unique<TshepardRec>();
-  TshepardRec& rec = *store.shepard[n];
+  PreparedPCSXYS prepared{std::make_unique<TshepardRec>(), std::make_unique<ShepardLayout>()};
+  TshepardRec& rec = *prepared.shepard;
   rec.NR = NR;
   int IER;
-  CSHEP2(N, store.xKnots[n]->values, store.yKnots[n]->values, store.fValues[n]->values, NC,
+  setup(N, store.xKnots[n]->values, store.yKnots[n]->values, store.fValues[n]->values, NC,
          NW, NR, rec.LCELL, rec.LNEXT, rec.XMIN, rec.YMIN, rec.DX, rec.DY, rec.RMAX, rec.RW,
          rec.A, IER);
   if (IER != 0)
@@ -75,28 +78,23 @@ void preparePCSXYS(FunctionStore& store, int n) {
           "The nodal fits overflow: rescale the coordinates or the values.");
 
   // The nodes gathered cell by cell, once, for the evaluations.
-  store.shepardNodes[n] = std::make_unique<ShepardLayout>();
   shepardLayout(store.xKnots[n]->values, store.yKnots[n]->values, store.fValues[n]->values,
-                NR, rec.LCELL, rec.LNEXT, rec.RW, rec.A, *store.shepardNodes[n]);
+                NR, rec.LCELL, rec.LNEXT, rec.RW, rec.A, *prepared.nodes);
+  store.prepared[n] = std::move(prepared);
 }
 
-void evalPCSXYS(const FunctionStore& store, int n, double x, double y, EvalResult& out) {
-  const TshepardRec& rec = *store.shepard[n];
+void evalPCSXYS(const PreparedFunction& record, double x, double y, EvalResult& out) {
+  const PreparedPCSXYS& prepared = std::get<PreparedPCSXYS>(record);
+  const TshepardRec& rec = *prepared.shepard;
   double C, CX, CY, CXX, CXY, CYY;
   int IER;
   // CS2HES on the gathered nodes.
   evalShepardLayout(x, y, rec.NR, rec.XMIN, rec.YMIN, rec.DX, rec.DY, rec.RMAX,
-                    *store.shepardNodes[n], C, CX, CY, CXX, CXY, CYY, IER);
+                    *prepared.nodes, C, CX, CY, CXX, CXY, CYY, IER);
   if (IER != 0)
     fatal("[VORN] Interpolation with XY-scattered data failed during evaluation. " +
           evaluationFailure(IER));
-  out.value = C;
-  out.grad[0] = CX;
-  out.grad[1] = CY;
-  out.hess[0] = CXX;
-  out.hess[1] = CXY;
-  out.hess[2] = CXY;
-  out.hess[3] = CYY;
+  shepardResult(C, CX, CY, CXX, CXY, CYY, out);
 }
 
 }  // namespace vorn

@@ -1,12 +1,12 @@
 // Method PCHXYG, the monotone bicubic Hermite interpolant on a grid: preparation at the
 // coldstart (FX, FY and FXY in coefA, coefB and coefC, the bicubic of every cell in
-// cells) and evaluation per call (on the cells, inline in store/method_evaluations.h).
+// cells) and evaluation per call (on the cells, inline in methods/evaluations.h).
 #include <memory>
 
 #include "core/messages.h"
 #include "numerics/bimond.h"
-#include "store/coldstart_checks.h"
-#include "store/methods.h"
+#include "methods/coldstart_checks.h"
+#include "methods/pchxyg.h"
 
 namespace vorn {
 namespace {
@@ -52,14 +52,12 @@ void preparePCHXYG(FunctionStore& store, int n) {
   else
     BIMONE(U, V, grids->A, nx, ny, grids->C, grids->D, grids->B);
 
-  store.coefA[n] = listFrom(grids->C, nx, ny);
-  store.coefB[n] = listFrom(grids->D, nx, ny);
-  store.coefC[n] = listFrom(grids->B, nx, ny);
-
+  PreparedPCHXYG prepared{listFrom(grids->C, nx, ny), listFrom(grids->D, nx, ny),
+                          listFrom(grids->B, nx, ny), std::make_unique<BicubicCells>()};
   // The bicubic of every cell, once, for the evaluations.
-  store.cells[n] = std::make_unique<BicubicCells>();
   hermiteCells(U, V, viewOf(grids->A), nx, ny, viewOf(grids->C), viewOf(grids->D),
-               viewOf(grids->B), *store.cells[n]);
+               viewOf(grids->B), *prepared.cells);
+  store.prepared[n] = std::move(prepared);
 }
 
 }  // namespace vorn

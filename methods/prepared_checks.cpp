@@ -1,7 +1,8 @@
-#include "store/prepared_checks.h"
+#include "methods/prepared_checks.h"
 
 #include <cmath>
 #include <cstddef>
+#include <variant>
 
 #include "core/messages.h"
 
@@ -102,14 +103,36 @@ bool allFinite(const std::unique_ptr<Record>& record) {
   return !record || allFinite(*record);
 }
 
+// The prepared record of each method, field by field.
+bool allFinite(const std::monostate&) { return true; }
+
+static_assert(sizeof(PreparedPCSX) == 2 * sizeof(void*), "list the new field here");
+static_assert(sizeof(PreparedPCSXYS) == 2 * sizeof(void*), "list the new field here");
+static_assert(sizeof(PreparedPCSXYG) == 2 * sizeof(void*), "list the new field here");
+static_assert(sizeof(PreparedPCHX) == 2 * sizeof(void*), "list the new field here");
+static_assert(sizeof(PreparedPCHXYG) == 4 * sizeof(void*), "list the new field here");
+
+bool allFinite(const PreparedPCSX& p) {
+  return allFinite(p.secondDerivatives) && allFinite(p.pieces);
+}
+
+bool allFinite(const PreparedPCSXYS& p) { return allFinite(p.shepard) && allFinite(p.nodes); }
+
+bool allFinite(const PreparedPCSXYG& p) {
+  return allFinite(p.rowSecondDerivatives) && allFinite(p.cells);
+}
+
+bool allFinite(const PreparedPCHX& p) { return allFinite(p.derivatives) && allFinite(p.pieces); }
+
+bool allFinite(const PreparedPCHXYG& p) {
+  return allFinite(p.fx) && allFinite(p.fy) && allFinite(p.fxy) && allFinite(p.cells);
+}
+
 }  // namespace
 
 void checkPreparedFinite(const FunctionStore& store, int n) {
-  const bool finite = allFinite(store.coefA[n]) && allFinite(store.coefB[n]) &&
-                      allFinite(store.coefC[n]) && allFinite(store.shepard[n]) &&
-                      allFinite(store.pieces[n]) && allFinite(store.splinePieces[n]) &&
-                      allFinite(store.cells[n]) && allFinite(store.splineCells[n]) &&
-                      allFinite(store.shepardNodes[n]);
+  const bool finite =
+      std::visit([](const auto& prepared) { return allFinite(prepared); }, store.prepared[n]);
   if (!finite)
     fatal("[VORN] Function " + formatInt(n) +
           " cannot be prepared: its data overflow double precision (values too large or knots "

@@ -1,4 +1,4 @@
-#include "store/coldstart_checks.h"
+#include "methods/coldstart_checks.h"
 
 #include "core/messages.h"
 

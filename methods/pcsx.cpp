@@ -1,13 +1,13 @@
 // Method PCSX: the cubic spline in one dimension, with parabolic ends. The preparation
 // stores the spline's second derivatives at the knots in coefA, and every piece in the
 // spline's own form with an index of the knots in splinePieces; the evaluation
-// (store/method_evaluations.h) reads the pieces in place.
+// (methods/evaluations.h) reads the pieces in place.
 #include <memory>
 
 #include "core/messages.h"
 #include "numerics/cspline.h"
-#include "store/coldstart_checks.h"
-#include "store/methods.h"
+#include "methods/coldstart_checks.h"
+#include "methods/pcsx.h"
 
 namespace vorn {
 
@@ -24,13 +24,13 @@ void preparePCSX(FunctionStore& store, int n) {
     fatal("[VORN] Cubic spline needs " + formatInt(nx) + " values for function " + formatInt(n) +
           ", found " + formatInt(nf) + ".");
 
-  store.coefA[n] = newList();
+  PreparedPCSX prepared{newList(), std::make_unique<SplinePieces>()};
   SplineSetup(store.xKnots[n]->values, store.fValues[n]->values, nx, splineParabolicEnd,
-              splineParabolicEnd, store.coefA[n]->values);
+              splineParabolicEnd, prepared.secondDerivatives->values);
   // Every piece, once, for the evaluations.
-  store.splinePieces[n] = std::make_unique<SplinePieces>();
-  splinePieces(store.xKnots[n]->values, store.fValues[n]->values, store.coefA[n]->values, nx,
-               *store.splinePieces[n]);
+  splinePieces(store.xKnots[n]->values, store.fValues[n]->values,
+               prepared.secondDerivatives->values, nx, *prepared.pieces);
+  store.prepared[n] = std::move(prepared);
 }
 
 }  // namespace vorn

@@ -2,14 +2,14 @@
 // Preparation: coefA[n] holds the derivative of the interpolant at X knot i in entry i
 // (count 0), pieces[n] the cubic of every piece with an index of the knots. Evaluation:
 // the piece of the argument, the end pieces continued outside (inline, in
-// store/method_evaluations.h).
+// methods/evaluations.h).
 #include <memory>
 
 #include "core/messages.h"
 #include "numerics/cubic_pieces.h"
 #include "numerics/pchmono.h"
-#include "store/coldstart_checks.h"
-#include "store/methods.h"
+#include "methods/coldstart_checks.h"
+#include "methods/pchx.h"
 
 namespace vorn {
 namespace {
@@ -30,13 +30,13 @@ void preparePCHX(FunctionStore& store, int n) {
           ") than X-knots (" + formatInt(nx) + ").");
 
   // PCHSET refuses fewer than 4 knots before it reads any, so absent lists are safe here.
-  auto derivatives = newList();
-  PCHSET(entriesOf(store.xKnots[n]), entriesOf(store.fValues[n]), nx, derivatives->values);
+  PreparedPCHX prepared{newList(), std::make_unique<CubicPieces>()};
+  PCHSET(entriesOf(store.xKnots[n]), entriesOf(store.fValues[n]), nx,
+         prepared.derivatives->values);
   // The cubic of every piece, once, for the evaluations.
-  store.pieces[n] = std::make_unique<CubicPieces>();
-  hermitePieces(store.xKnots[n]->values, store.fValues[n]->values, derivatives->values, nx,
-                *store.pieces[n]);
-  store.coefA[n] = std::move(derivatives);
+  hermitePieces(store.xKnots[n]->values, store.fValues[n]->values, prepared.derivatives->values,
+                nx, *prepared.pieces);
+  store.prepared[n] = std::move(prepared);
 }
 
 }  // namespace vorn

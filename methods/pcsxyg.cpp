@@ -1,14 +1,14 @@
 // Method PCSXYG: the cubic spline on a rectangular grid, with parabolic ends along both
 // axes. The preparation stores, in grid order in coefA, the second derivatives along Y of
 // the spline through each row of values (one row per X knot), and the corner data of
-// every cell of the grid in cells; the evaluation (store/method_evaluations.h) reads the
+// every cell of the grid in cells; the evaluation (methods/evaluations.h) reads the
 // cells in place.
 #include <memory>
 
 #include "core/messages.h"
 #include "numerics/cspline.h"
-#include "store/coldstart_checks.h"
-#include "store/methods.h"
+#include "methods/coldstart_checks.h"
+#include "methods/pcsxyg.h"
 
 namespace vorn {
 
@@ -33,7 +33,7 @@ void preparePCSXYG(FunctionStore& store, int n) {
           " by " + formatInt(ny) + " grid of function " + formatInt(n) + ", found " +
           formatInt(nf) + ".");
 
-  store.coefA[n] = newList();
+  PreparedPCSXYG prepared{newList(), std::make_unique<SplineCells>()};
   // The engine takes its tables with rows of 32; grid point (i, j) is list entry
   // (i - 1) * ny + j and table element (i - 1) * 32 + (j - 1).
   double values[splineGridWidth * splineGridWidth];
@@ -42,14 +42,14 @@ void preparePCSXYG(FunctionStore& store, int n) {
   for (int i = 1; i <= nx; ++i)
     for (int j = 1; j <= ny; ++j) values[(i - 1) * splineGridWidth + j - 1] = f[(i - 1) * ny + j];
   SplineGridSetup(store.xKnots[n]->values, store.yKnots[n]->values, values, nx, ny, rowM);
-  double* a = store.coefA[n]->values;
+  double* a = prepared.rowSecondDerivatives->values;
   for (int i = 1; i <= nx; ++i)
     for (int j = 1; j <= ny; ++j) a[(i - 1) * ny + j] = rowM[(i - 1) * splineGridWidth + j - 1];
 
   // The corner data of every cell, once, for the evaluations.
-  store.splineCells[n] = std::make_unique<SplineCells>();
   splineGridCells(store.xKnots[n]->values, store.yKnots[n]->values, f, a, nx, ny,
-                  *store.splineCells[n]);
+                  *prepared.cells);
+  store.prepared[n] = std::move(prepared);
 }
 
 }  // namespace vorn

@@ -1,0 +1,23 @@
+// Method PCHX, the monotone piecewise cubic Hermite interpolant in one dimension: its
+// evaluation, inline for the export (see methods/pcsx.h). The preparation is in
+// methods/pchx.cpp.
+#pragma once
+
+#include "methods/method.h"
+#include "numerics/cubic_pieces.h"
+
+namespace vorn {
+
+void preparePCHX(FunctionStore& store, int n);
+
+inline void evalPCHX(const PreparedFunction& record, double x, double, EvalResult& out) {
+  // PCHEVAL on the prepared pieces, the end pieces continued outside.
+  const CubicPieces& pieces = *std::get<PreparedPCHX>(record).pieces;
+  const int k = pieceOf<NanPiece::first>(pieces.index, x);
+  evalCubicPiece(pieces, k, x, out.value, out.grad[0], out.hess[0]);
+  // On an interior knot the second derivative jumps; take the mean of both sides.
+  if (k > 1 && x == pieces.piece[k].x0)
+    out.hess[0] = (out.hess[0] + cubicPieceCurvature(pieces, k - 1, x)) / 2;
+}
+
+}  // namespace vorn
