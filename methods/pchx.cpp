@@ -1,8 +1,5 @@
-// Method PCHX: the monotone piecewise cubic Hermite interpolant in one dimension.
-// Preparation: coefA[n] holds the derivative of the interpolant at X knot i in entry i
-// (count 0), pieces[n] the cubic of every piece with an index of the knots. Evaluation:
-// the piece of the argument, the end pieces continued outside (inline, in
-// methods/evaluations.h).
+// Method PCHX, the preparation: PCHSET's derivatives at the knots, then the cubic of every
+// piece for the evaluations (methods/pchx.h).
 #include <memory>
 
 #include "core/messages.h"
@@ -12,14 +9,6 @@
 #include "methods/pchx.h"
 
 namespace vorn {
-namespace {
-
-// The entries of a list, null when it is absent.
-const double* entriesOf(const std::unique_ptr<TvalueList>& list) {
-  return list ? list->values : nullptr;
-}
-
-}  // namespace
 
 void preparePCHX(FunctionStore& store, int n) {
   checkKnotsAscending(store, n, Axis::X);
