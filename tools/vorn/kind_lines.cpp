@@ -1,6 +1,6 @@
 #include "tools/vorn/kind_lines.h"
 
-#include "store/coldstart.h"
+#include "methods/preparation.h"
 #include "methods/registry.h"
 
 namespace vorn::tool {
