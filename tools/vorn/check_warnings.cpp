@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "core/messages.h"
-#include "store/input_files.h"
 #include "methods/registry.h"
+#include "store/input_files.h"
 #include "tools/vorn/data_block.h"
 #include "tools/vorn/export_call.h"
 #include "tools/vorn/kind_lines.h"
@@ -114,7 +114,7 @@ void warnBeyondReach(const FunctionStore& store, const FunctionInfo& info,
   const auto check = [&](const std::unique_ptr<TvalueList>& list, const char* axis) {
     for (int k = 1; k <= countOf(list); ++k)
       if (std::fabs(list->values[k]) > reachLimit) {
-        out.push_back(fun(info.number) + " has " + (info.method == Method::PCSXYS ? "a node" : "a knot") +
+        out.push_back(fun(info.number) + " has " + (methodDef(info.method).scattered ? "a node" : "a knot") +
                       " at " + axis + " = " + checkNumber(list->values[k]) +
                       ", beyond +-1e12 where no call can reach: scale the data");
         return;

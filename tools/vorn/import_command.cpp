@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "store/input_files.h"
 #include "methods/registry.h"
+#include "store/input_files.h"
 #include "tools/vorn/check_report.h"
 #include "tools/vorn/commands.h"
 #include "tools/vorn/csv_table.h"
@@ -105,7 +105,7 @@ std::vector<std::string> recordsOf(int n, Method method, const CsvTable& table) 
                         "; the table has " + (oneDim ? "two columns" : "two dimensions"),
                     2);
   if (oneDim) return curveRecords(n, table.points);
-  if (method == Method::PCSXYS) return nodeRecords(n, table.points);
+  if (methodDef(method).scattered) return nodeRecords(n, table.points);
   return gridRecords(n, table);
 }
 
