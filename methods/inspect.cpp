@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/messages.h"
-#include "store/coldstart.h"
+#include "methods/preparation.h"
 #include "store/input_syntax.h"
 
 namespace vorn::inspect {
@@ -115,7 +115,7 @@ NodeReach reachOf(const FunctionLists& lists) {
   NodeReach reach;
   try {
     const LineCapture ignored;
-    preparePCSXYS(store, n);
+    methodPreparations().prepare(store, n, Method::PCSXYS);
   } catch (const FatalError& fatal) {
     reach.failure = fatal.line();
     return reach;

@@ -67,8 +67,8 @@ std::optional<long long> recordFunction(std::string_view line);
 // prepared by `method` when no other line lists it, ascending: the coldstart's own choice.
 std::vector<int> kindLinesOf(Method method);
 
-// The radii of influence of the nodes of a scattered function, from the same preparation
-// that the coldstart runs for PCSXYS: radius[k] for the node of index k.
+// The radii of influence of the nodes of a scattered function, from the same checked
+// preparation that the coldstart runs for PCSXYS: radius[k] for the node of index k.
 struct NodeReach {
   std::string failure;  // the preparation's fatal message line; empty when it succeeded
   std::vector<double> radius;

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "core/messages.h"
-#include "numerics/cubic_pieces.h"
-#include "numerics/pchmono.h"
 #include "methods/coldstart_checks.h"
 #include "methods/pchx.h"
+#include "numerics/cubic_pieces.h"
+#include "numerics/pchmono.h"
 
 namespace vorn {
 

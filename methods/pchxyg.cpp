@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "core/messages.h"
-#include "numerics/bimond.h"
 #include "methods/coldstart_checks.h"
 #include "methods/pchxyg.h"
+#include "numerics/bimond.h"
 
 namespace vorn {
 namespace {

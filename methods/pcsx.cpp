@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "core/messages.h"
-#include "numerics/cspline.h"
 #include "methods/coldstart_checks.h"
 #include "methods/pcsx.h"
+#include "numerics/cspline.h"
 
 namespace vorn {
 

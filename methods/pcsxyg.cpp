@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "core/messages.h"
-#include "numerics/cspline.h"
 #include "methods/coldstart_checks.h"
 #include "methods/pcsxyg.h"
+#include "numerics/cspline.h"
 
 namespace vorn {
 

@@ -10,7 +10,7 @@
 
 #include "core/messages.h"
 #include "methods/inspect.h"
-#include "store/coldstart.h"
+#include "methods/preparation.h"
 #include "tests/support/datasets.h"
 #include "tests/support/temp_dir.h"
 
@@ -133,7 +133,7 @@ TEST(InspectReach, RadiiAreThoseTheColdstartPrepares) {
   FunctionStore store;
   {
     const LineCapture quiet;
-    coldstart(store);
+    coldstart(store, methodPreparations());
   }
   const double* RW = preparedAs<Method::PCSXYS>(store, 5)->shepard->RW;
   const inspect::DataSet data = inspect::readDataSet();

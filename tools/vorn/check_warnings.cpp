@@ -94,7 +94,7 @@ void warnBeyondReach(const inspect::FunctionLists& lists, const FunctionInfo& in
   const auto check = [&](const std::vector<double>& list, const char* axis) {
     for (const double knot : list)
       if (std::fabs(knot) > reachLimit) {
-        out.push_back(fun(info.number) + " has " + (info.method == Method::PCSXYS ? "a node" : "a knot") +
+        out.push_back(fun(info.number) + " has " + (methodDef(info.method).scattered ? "a node" : "a knot") +
                       " at " + axis + " = " + checkNumber(knot) +
                       ", beyond +-1e12 where no call can reach: scale the data");
         return;

@@ -104,7 +104,7 @@ std::vector<std::string> recordsOf(int n, Method method, const CsvTable& table) 
                         "; the table has " + (oneDim ? "two columns" : "two dimensions"),
                     2);
   if (oneDim) return curveRecords(n, table.points);
-  if (method == Method::PCSXYS) return nodeRecords(n, table.points);
+  if (methodDef(method).scattered) return nodeRecords(n, table.points);
   return gridRecords(n, table);
 }
 
