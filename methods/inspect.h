@@ -4,8 +4,9 @@
 // library's readers read them, which kind lines lead to a method, and how far the nodes of
 // a scattered function reach. Nothing here changes the library's store or writes a line.
 //
-// It sits among the methods because its answers need both the store's readers and a
-// method's preparation (the reach of scattered nodes) and the coldstart's choice.
+// It sits among the methods because its answers need the store's readers as well as the
+// methods' choice and checked preparation (methods/preparation.h): in store/ it would
+// include a layer above its own.
 #pragma once
 
 #include <optional>
