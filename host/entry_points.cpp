@@ -9,8 +9,8 @@
 #include "core/messages.h"
 #include "host/exports.h"
 #include "host/length_prefixed.h"
-#include "store/function_store.h"
 #include "methods/registry.h"
+#include "store/function_store.h"
 
 namespace {
 

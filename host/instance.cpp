@@ -3,6 +3,7 @@
 
 #include "core/messages.h"
 #include "host/exports.h"
+#include "methods/preparation.h"
 #include "store/coldstart.h"
 #include "store/function_store.h"
 
@@ -11,7 +12,7 @@ namespace vorn {
 // The instance class. It carries no data of its own: everything lives in the store.
 class TfunObj {
  public:
-  TfunObj() : field_(0) { coldstart(libraryStore()); }
+  TfunObj() : field_(0) { coldstart(libraryStore(), methodPreparations()); }
   virtual ~TfunObj() = default;
 
  private:

@@ -1,25 +1,14 @@
-// Method PCHX: the monotone piecewise cubic Hermite interpolant in one dimension.
-// Preparation: coefA[n] holds the derivative of the interpolant at X knot i in entry i
-// (count 0), pieces[n] the cubic of every piece with an index of the knots. Evaluation:
-// the piece of the argument, the end pieces continued outside (inline, in
-// methods/evaluations.h).
+// Method PCHX, the preparation: PCHSET's derivatives at the knots, then the cubic of every
+// piece for the evaluations (methods/pchx.h).
 #include <memory>
 
 #include "core/messages.h"
-#include "numerics/cubic_pieces.h"
-#include "numerics/pchmono.h"
 #include "methods/coldstart_checks.h"
 #include "methods/pchx.h"
+#include "numerics/cubic_pieces.h"
+#include "numerics/pchmono.h"
 
 namespace vorn {
-namespace {
-
-// The entries of a list, null when it is absent.
-const double* entriesOf(const std::unique_ptr<TvalueList>& list) {
-  return list ? list->values : nullptr;
-}
-
-}  // namespace
 
 void preparePCHX(FunctionStore& store, int n) {
   checkKnotsAscending(store, n, Axis::X);

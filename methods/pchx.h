@@ -10,7 +10,8 @@ namespace vorn {
 
 void preparePCHX(FunctionStore& store, int n);
 
-inline void evalPCHX(const PreparedFunction& record, double x, double, EvalResult& out) {
+[[gnu::always_inline]] inline void evalPCHX(const PreparedFunction& record, double x, double,
+                                            EvalResult& out) {
   // PCHEVAL on the prepared pieces, the end pieces continued outside.
   const CubicPieces& pieces = *std::get<PreparedPCHX>(record).pieces;
   const int k = pieceOf<NanPiece::first>(pieces.index, x);

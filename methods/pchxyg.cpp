@@ -1,12 +1,11 @@
-// Method PCHXYG, the monotone bicubic Hermite interpolant on a grid: preparation at the
-// coldstart (FX, FY and FXY in coefA, coefB and coefC, the bicubic of every cell in
-// cells) and evaluation per call (on the cells, inline in methods/evaluations.h).
+// Method PCHXYG, the preparation: FX, FY and FXY by BIMOND or BIMONE, then the bicubic of
+// every cell for the evaluations (methods/pchxyg.h).
 #include <memory>
 
 #include "core/messages.h"
-#include "numerics/bimond.h"
 #include "methods/coldstart_checks.h"
 #include "methods/pchxyg.h"
+#include "numerics/bimond.h"
 
 namespace vorn {
 namespace {
@@ -15,10 +14,6 @@ namespace {
 struct PreparationGrids {
   BiGrid A, B, C, D;
 };
-
-const double* knotsOf(const std::unique_ptr<TvalueList>& list) {
-  return list ? list->values : nullptr;
-}
 
 // A prepared list in grid order, filled from the leading nx x ny block of a work grid.
 std::unique_ptr<TvalueList> listFrom(const BiGrid& grid, int nx, int ny) {
@@ -44,8 +39,8 @@ void preparePCHXYG(FunctionStore& store, int n) {
   const auto grids = std::make_unique<PreparationGrids>();
   for (int i = 1; i <= nx; ++i)
     for (int j = 1; j <= ny; ++j) grids->A(i, j) = store.fValues[n]->values[(i - 1) * ny + j];
-  const double* U = knotsOf(store.xKnots[n]);
-  const double* V = knotsOf(store.yKnots[n]);
+  const double* U = entriesOf(store.xKnots[n]);
+  const double* V = entriesOf(store.yKnots[n]);
   // Kind line 4 asks for monotonicity along both axes and wins over kind line 5.
   if (store.inList[4][n])
     BIMOND(U, V, grids->A, nx, ny, grids->C, grids->D, grids->B);

@@ -9,7 +9,8 @@ namespace vorn {
 
 void preparePCHXYG(FunctionStore& store, int n);
 
-inline void evalPCHXYG(const PreparedFunction& record, double x, double y, EvalResult& out) {
+[[gnu::always_inline]] inline void evalPCHXYG(const PreparedFunction& record, double x, double y,
+                                              EvalResult& out) {
   evalHermiteCells(*std::get<PreparedPCHXYG>(record).cells, x, y, out.value, out.grad,
                    out.hess);
 }

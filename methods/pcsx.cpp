@@ -1,13 +1,11 @@
-// Method PCSX: the cubic spline in one dimension, with parabolic ends. The preparation
-// stores the spline's second derivatives at the knots in coefA, and every piece in the
-// spline's own form with an index of the knots in splinePieces; the evaluation
-// (methods/evaluations.h) reads the pieces in place.
+// Method PCSX, the preparation: the spline's second derivatives at the knots, then every
+// piece in the spline's own form for the evaluations (methods/pcsx.h).
 #include <memory>
 
 #include "core/messages.h"
-#include "numerics/cspline.h"
 #include "methods/coldstart_checks.h"
 #include "methods/pcsx.h"
+#include "numerics/cspline.h"
 
 namespace vorn {
 

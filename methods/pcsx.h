@@ -1,5 +1,5 @@
 // Method PCSX, the cubic spline in one dimension with parabolic ends: its evaluation,
-// inline so that the export compiles it into its own body (the results stay in registers
+// always inline so that the export compiles it into its own body (the results stay in registers
 // and the call costs no frame). The preparation is in methods/pcsx.cpp.
 #pragma once
 
@@ -10,7 +10,8 @@ namespace vorn {
 
 void preparePCSX(FunctionStore& store, int n);
 
-inline void evalPCSX(const PreparedFunction& record, double x, double, EvalResult& out) {
+[[gnu::always_inline]] inline void evalPCSX(const PreparedFunction& record, double x, double,
+                                            EvalResult& out) {
   // SplineEval on the prepared pieces, in the interval of SplineLocate's bisection.
   const SplinePieces& pieces = *std::get<PreparedPCSX>(record).pieces;
   evalSplinePiece(pieces, pieceOf<NanPiece::last>(pieces.index, x), x, out.value, out.grad[0],

@@ -1,14 +1,12 @@
-// Method PCSXYG: the cubic spline on a rectangular grid, with parabolic ends along both
-// axes. The preparation stores, in grid order in coefA, the second derivatives along Y of
-// the spline through each row of values (one row per X knot), and the corner data of
-// every cell of the grid in cells; the evaluation (methods/evaluations.h) reads the
-// cells in place.
+// Method PCSXYG, the preparation: in grid order, the second derivatives along Y of the
+// spline through each row of values (one row per X knot), then the corner data of every
+// cell of the grid for the evaluations (methods/pcsxyg.h).
 #include <memory>
 
 #include "core/messages.h"
-#include "numerics/cspline.h"
 #include "methods/coldstart_checks.h"
 #include "methods/pcsxyg.h"
+#include "numerics/cspline.h"
 
 namespace vorn {
 

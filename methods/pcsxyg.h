@@ -10,7 +10,8 @@ namespace vorn {
 
 void preparePCSXYG(FunctionStore& store, int n);
 
-inline void evalPCSXYG(const PreparedFunction& record, double x, double y, EvalResult& out) {
+[[gnu::always_inline]] inline void evalPCSXYG(const PreparedFunction& record, double x, double y,
+                                              EvalResult& out) {
   // SplineGridEval on the prepared cells, in the intervals of SplineLocate's bisections.
   const SplineCells& cells = *std::get<PreparedPCSXYG>(record).cells;
   evalSplineCell(cells, pieceOf<NanPiece::last>(cells.xIndex, x),

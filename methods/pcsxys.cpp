@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/messages.h"
-#include "numerics/toms790.h"
 #include "methods/pcsxys.h"
+#include "numerics/toms790.h"
 
 namespace vorn {
 namespace {

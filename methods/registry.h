@@ -27,19 +27,20 @@ struct ChoiceRule {
 };
 
 struct MethodDef {
-  Method method;
-  const char* name;        // the catalogue name, "PCSX", ...
-  const char* exportName;  // the export's symbol, "pcsx", ...
-  int dims;                // 1 or 2
-  std::int32_t minArgs;    // a call passes minArgs or minArgs + 1 arguments
-  const char* countMessage;
-  const char* description;            // catalogue item 2
-  std::int32_t catalogueItems[5];     // catalogue items 3..7; item 7 is the argument count
-  MethodArgument arguments[3];        // catalogue items 1001..
-  ChoiceRule rule;
-  bool preparesSilently;  // the preparation writes no line (it may run on any thread)
-  PrepareFn prepare;
-  EvaluateFn evaluate;  // inline where the method's file offers it, for the exports
+  Method method = Method::none;
+  const char* name = "";        // the catalogue name, "PCSX", ...
+  const char* exportName = "";  // the export's symbol, "pcsx", ...
+  int dims = 0;                 // 1 or 2
+  bool scattered = false;       // the data are nodes in any order, not the knots of a grid
+  std::int32_t minArgs = 0;     // a call passes minArgs or minArgs + 1 arguments
+  const char* countMessage = "";
+  const char* description = "";         // catalogue item 2
+  std::int32_t catalogueItems[5] = {};  // catalogue items 3..7; item 7 is the argument count
+  MethodArgument arguments[3] = {};     // catalogue items 1001..
+  ChoiceRule rule = {};
+  bool preparesSilently = false;  // the preparation writes no line (it may run on any thread)
+  PrepareFn prepare = nullptr;
+  EvaluateFn evaluate = nullptr;  // inline where the method's header offers it, for the exports
 };
 
 }  // namespace vorn
@@ -52,29 +53,81 @@ struct MethodDef {
 
 namespace vorn {
 
-// Indexed by Method, in catalogue order; entry 0 (Method::none) is no method.
+// Indexed by Method, in catalogue order; entry 0 (Method::none) is no method. The choice
+// rules: line 2 & 2-D -> PCSXYG, line 1 & 2-D -> PCSXYS, line 1 -> PCSX, line 3 & 1-D ->
+// PCHX, line 4 or 5 & 2-D -> PCHXYG.
 inline constexpr MethodDef methodRegistry[] = {
-    {Method::none, "", "", 0, 0, "", "", {}, {}, {}, false, nullptr, nullptr},
-    {Method::PCSX, "PCSX", "pcsx", 1, 2, "PCSX needs two arguments",
-     "Piecewise Cubic natural Spline - One dimension", {0, 1, 0, 2, 2},
-     {{"x", 1}, {"ifun", 0}}, {3, {false, true, false, false, false, false}, 0}, false,
-     &preparePCSX, &evalPCSX},
-    {Method::PCSXYS, "PCSXYS", "pcsxys", 2, 3, "PCSXYS needs three arguments",
-     "Piecewise Cubic natural Spline - Two dimensions scattered", {0, 1, 0, 3, 3},
-     {{"x", 1}, {"y", 1}, {"ifun", 0}}, {2, {false, true, false, false, false, false}, 2},
-     true, &preparePCSXYS, &evalPCSXYS},
-    {Method::PCSXYG, "PCSXYG", "pcsxyg", 2, 3, "PCSXYG needs three arguments",
-     "Piecewise Cubic natural Spline - Two dimensions gridded", {0, 1, 0, 3, 3},
-     {{"x", 1}, {"y", 1}, {"ifun", 0}}, {1, {false, false, true, false, false, false}, 2},
-     false, &preparePCSXYG, &evalPCSXYG},
-    {Method::PCHX, "PCHX", "pchx", 1, 2, "PCHX needs two arguments",
-     "Piecewise Cubic Hermite spline - One dimension", {0, 1, 0, 2, 2},
-     {{"x", 1}, {"ifun", 0}}, {4, {false, false, false, true, false, false}, 1}, false,
-     &preparePCHX, &evalPCHX},
-    {Method::PCHXYG, "PCHXYG", "pchxyg", 2, 3, "PCHXYG needs three arguments",
-     "Piecewise Cubic Hermite spline - Two dimensions gridded", {0, 1, 0, 3, 3},
-     {{"x", 1}, {"y", 1}, {"ifun", 0}}, {5, {false, false, false, false, true, true}, 2},
-     false, &preparePCHXYG, &evalPCHXYG},
+    {.method = Method::none},
+    {.method = Method::PCSX,
+     .name = "PCSX",
+     .exportName = "pcsx",
+     .dims = 1,
+     .scattered = false,
+     .minArgs = 2,
+     .countMessage = "PCSX needs two arguments",
+     .description = "Piecewise Cubic natural Spline - One dimension",
+     .catalogueItems = {0, 1, 0, 2, 2},
+     .arguments = {{"x", 1}, {"ifun", 0}},
+     .rule = {.order = 3, .onKindLine = {false, true, false, false, false, false}, .dims = 0},
+     .preparesSilently = false,
+     .prepare = &preparePCSX,
+     .evaluate = &evalPCSX},
+    {.method = Method::PCSXYS,
+     .name = "PCSXYS",
+     .exportName = "pcsxys",
+     .dims = 2,
+     .scattered = true,
+     .minArgs = 3,
+     .countMessage = "PCSXYS needs three arguments",
+     .description = "Piecewise Cubic natural Spline - Two dimensions scattered",
+     .catalogueItems = {0, 1, 0, 3, 3},
+     .arguments = {{"x", 1}, {"y", 1}, {"ifun", 0}},
+     .rule = {.order = 2, .onKindLine = {false, true, false, false, false, false}, .dims = 2},
+     .preparesSilently = true,
+     .prepare = &preparePCSXYS,
+     .evaluate = &evalPCSXYS},
+    {.method = Method::PCSXYG,
+     .name = "PCSXYG",
+     .exportName = "pcsxyg",
+     .dims = 2,
+     .scattered = false,
+     .minArgs = 3,
+     .countMessage = "PCSXYG needs three arguments",
+     .description = "Piecewise Cubic natural Spline - Two dimensions gridded",
+     .catalogueItems = {0, 1, 0, 3, 3},
+     .arguments = {{"x", 1}, {"y", 1}, {"ifun", 0}},
+     .rule = {.order = 1, .onKindLine = {false, false, true, false, false, false}, .dims = 2},
+     .preparesSilently = false,
+     .prepare = &preparePCSXYG,
+     .evaluate = &evalPCSXYG},
+    {.method = Method::PCHX,
+     .name = "PCHX",
+     .exportName = "pchx",
+     .dims = 1,
+     .scattered = false,
+     .minArgs = 2,
+     .countMessage = "PCHX needs two arguments",
+     .description = "Piecewise Cubic Hermite spline - One dimension",
+     .catalogueItems = {0, 1, 0, 2, 2},
+     .arguments = {{"x", 1}, {"ifun", 0}},
+     .rule = {.order = 4, .onKindLine = {false, false, false, true, false, false}, .dims = 1},
+     .preparesSilently = false,
+     .prepare = &preparePCHX,
+     .evaluate = &evalPCHX},
+    {.method = Method::PCHXYG,
+     .name = "PCHXYG",
+     .exportName = "pchxyg",
+     .dims = 2,
+     .scattered = false,
+     .minArgs = 3,
+     .countMessage = "PCHXYG needs three arguments",
+     .description = "Piecewise Cubic Hermite spline - Two dimensions gridded",
+     .catalogueItems = {0, 1, 0, 3, 3},
+     .arguments = {{"x", 1}, {"y", 1}, {"ifun", 0}},
+     .rule = {.order = 5, .onKindLine = {false, false, false, false, true, true}, .dims = 2},
+     .preparesSilently = false,
+     .prepare = &preparePCHXYG,
+     .evaluate = &evalPCHXYG},
 };
 
 // The number of methods, Method::none not counted.

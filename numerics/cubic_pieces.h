@@ -32,6 +32,11 @@ struct CubicPieces {
   PieceIndex index;       // of the knots X(1..n)
 };
 
+// The second derivative of a piece at its normalized variable t.
+inline double curvatureAt(const CubicPieces::Piece& p, double t) {
+  return scaledTwice(6 * p.c[3] * t + 2 * p.c[2], p.rh, p.rh);
+}
+
 // The cubic of piece k at x (inside the piece or not): value, first and second
 // derivative.
 inline void evalCubicPiece(const CubicPieces& pieces, int k, double x, double& value, double& slope,
@@ -40,14 +45,13 @@ inline void evalCubicPiece(const CubicPieces& pieces, int k, double x, double& v
   const double t = (x - p.x0) * p.rh;
   value = ((p.c[3] * t + p.c[2]) * t + p.c[1]) * t + p.c[0];
   slope = ((3 * p.c[3] * t + 2 * p.c[2]) * t + p.c[1]) * p.rh;
-  curvature = scaledTwice(6 * p.c[3] * t + 2 * p.c[2], p.rh, p.rh);
+  curvature = curvatureAt(p, t);
 }
 
 // The second derivative of piece k at x.
 inline double cubicPieceCurvature(const CubicPieces& pieces, int k, double x) {
   const CubicPieces::Piece& p = pieces.piece[k];
-  const double t = (x - p.x0) * p.rh;
-  return scaledTwice(6 * p.c[3] * t + 2 * p.c[2], p.rh, p.rh);
+  return curvatureAt(p, (x - p.x0) * p.rh);
 }
 
 // A knot interval [xl, xr] of a spline, with a point mid between its knots and

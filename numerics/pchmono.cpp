@@ -47,16 +47,22 @@ void PCHEVAL(const double* X, const double* F, int n, const double* D, double x,
   }
 }
 
+void hermiteCoefficients(double h, double F1, double F2, double D1, double D2, double c[4]) {
+  const double hd1 = h * D1;
+  const double hd2 = h * D2;
+  c[0] = F1;
+  c[1] = hd1;
+  c[2] = -2 * hd1 - hd2 + 3 * F2 - 3 * F1;
+  c[3] = hd1 + hd2 - 2 * F2 + 2 * F1;
+}
+
 void PCHCELL(double X1, double X2, double F1, double F2, double D1, double D2, double x,
              double& value, double& firstDerivative, double& secondDerivative) {
   const double h = X2 - X1;
-  const double hd1 = h * D1;
-  const double hd2 = h * D2;
   // The cubic in t = (x - X1) / h.
-  const double c0 = F1;
-  const double c1 = hd1;
-  const double c2 = -2 * hd1 - hd2 + 3 * F2 - 3 * F1;
-  const double c3 = hd1 + hd2 - 2 * F2 + 2 * F1;
+  double c[4];
+  hermiteCoefficients(h, F1, F2, D1, D2, c);
+  const double c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3];
   const double t = (x - X1) / h;
   value = ((c3 * t + c2) * t + c1) * t + c0;
   firstDerivative = ((2 * c2 + t * 3 * c3) * t + c1) / h;
@@ -70,15 +76,10 @@ void hermitePieces(const double* X, const double* F, const double* D, int n,
   for (int k = 1; k < n; ++k) {
     // The coefficients of PCHCELL.
     const double h = X[k + 1] - X[k];
-    const double hd1 = h * D[k];
-    const double hd2 = h * D[k + 1];
     CubicPieces::Piece& p = pieces.piece[k];
     p.x0 = X[k];
     p.rh = 1 / h;
-    p.c[0] = F[k];
-    p.c[1] = hd1;
-    p.c[2] = -2 * hd1 - hd2 + 3 * F[k + 1] - 3 * F[k];
-    p.c[3] = hd1 + hd2 - 2 * F[k + 1] + 2 * F[k];
+    hermiteCoefficients(h, F[k], F[k + 1], D[k], D[k + 1], p.c);
   }
 }
 

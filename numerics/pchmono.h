@@ -19,6 +19,10 @@ void PCHSET(const double* X, const double* F, int n, double* D);
 void PCHEVAL(const double* X, const double* F, int n, const double* D, double x, double& value,
              double& firstDerivative, double& secondDerivative);
 
+// The coefficients c[0..3] of the powers of t = (x - X1) / h of the cubic Hermite
+// polynomial on a knot interval of width h with values F1, F2 and slopes D1, D2 at its ends.
+void hermiteCoefficients(double h, double F1, double F2, double D1, double D2, double c[4]);
+
 // The cubic Hermite polynomial on [X1, X2] with values F1, F2 and slopes D1, D2 at x.
 void PCHCELL(double X1, double X2, double F1, double F2, double D1, double D2, double x,
              double& value, double& firstDerivative, double& secondDerivative);

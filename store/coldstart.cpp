@@ -14,8 +14,6 @@
 #endif
 
 #include "core/messages.h"
-#include "methods/prepared_checks.h"
-#include "methods/registry.h"
 #include "store/input_files.h"
 
 namespace vorn {
@@ -39,17 +37,6 @@ int availableProcessors() {
   return static_cast<int>(std::thread::hardware_concurrency());
 }
 
-// The preparation of one function, the step that every function with a method takes.
-void prepareOne(FunctionStore& store, int n, Method method) {
-  methodDef(method).prepare(store, n);
-  try {
-    checkPreparedFinite(store, n);
-  } catch (...) {
-    store.prepared[n] = {};  // a function that fails its check stays unprepared
-    throw;
-  }
-}
-
 // Prepares the jobs on `threads` threads, the calling one included. Only the calling
 // thread writes lines (captured per job, so that they come out in function order later):
 // the line sink is one for the process, and a thread-local one would be allocated on its
@@ -62,10 +49,11 @@ void prepareOne(FunctionStore& store, int n, Method method) {
 // sequential run would never reach it.
 class Preparation {
  public:
-  Preparation(FunctionStore& store, std::vector<Job>& jobs) : store_(store), jobs_(jobs) {
+  Preparation(FunctionStore& store, const MethodPreparations& methods, std::vector<Job>& jobs)
+      : store_(store), methods_(methods), jobs_(jobs) {
     for (std::size_t j = 0; j < jobs.size(); ++j)
       if (jobs[j].method != Method::none)
-        (preparesSilently(jobs[j].method) ? silent_ : speaking_).push_back(j);
+        (methods.preparesSilently(jobs[j].method) ? silent_ : speaking_).push_back(j);
   }
 
   void run(int threads) {
@@ -83,9 +71,6 @@ class Preparation {
     for (std::thread& thread : started) thread.join();
   }
 
-  // The preparations that write no line: those of the scattered method.
-  static bool preparesSilently(Method method) { return methodDef(method).preparesSilently; }
-
   // The number of jobs that other threads could share.
   std::size_t silentJobs() const { return silent_.size(); }
 
@@ -97,7 +82,7 @@ class Preparation {
       Job& job = jobs_[silent_[next]];
       if (job.n > firstFailure_.load()) continue;
       try {
-        prepareOne(store_, job.n, job.method);
+        methods_.prepare(store_, job.n, job.method);
       } catch (...) {
         fail(job);
       }
@@ -109,7 +94,7 @@ class Preparation {
     try {
       const LineCapture capture;
       try {
-        prepareOne(store_, job.n, job.method);
+        methods_.prepare(store_, job.n, job.method);
       } catch (...) {
         job.failure = std::current_exception();
       }
@@ -128,6 +113,7 @@ class Preparation {
   }
 
   FunctionStore& store_;
+  const MethodPreparations& methods_;
   std::vector<Job>& jobs_;
   std::vector<std::size_t> silent_;    // in function order
   std::vector<std::size_t> speaking_;  // in function order
@@ -144,33 +130,14 @@ void writeLines(std::string_view lines) {
   }
 }
 
-// Whether a choice rule picks its method for function n, of dimension dims.
-bool ruleApplies(const ChoiceRule& rule, const FunctionStore& store, int n, int dims) {
-  if (rule.dims != 0 && rule.dims != dims) return false;
-  for (int line = 1; line <= kindLines; ++line)
-    if (rule.onKindLine[line] && store.inList[line][n]) return true;
-  return false;
-}
-
 }  // namespace
 
-Method chooseMethod(const FunctionStore& store, int n) {
-  const int dims = funDims(store, n);
-  // The rules in their order; the first that applies wins.
-  for (int order = 1; order <= methodCount; ++order)
-    for (int k = 1; k <= methodCount; ++k)
-      if (methodDef(methodAt(k)).rule.order == order &&
-          ruleApplies(methodDef(methodAt(k)).rule, store, n, dims))
-        return methodAt(k);
-  return Method::none;
-}
-
-void prepareFunctions(FunctionStore& store) {
+void prepareFunctions(FunctionStore& store, const MethodPreparations& methods) {
   std::vector<Job> jobs;
   for (int n = 1; n <= store.maxFun; ++n)
-    if (hasValues(store, n)) jobs.push_back({n, chooseMethod(store, n), {}, {}});
+    if (hasValues(store, n)) jobs.push_back({n, methods.choose(store, n), {}, {}});
 
-  Preparation preparation(store, jobs);
+  Preparation preparation(store, methods, jobs);
   const int threads = std::clamp(std::min(availableProcessors(), maxPreparingThreads), 1,
                                  static_cast<int>(preparation.silentJobs()) + 1);
   preparation.run(threads);
@@ -186,11 +153,11 @@ void prepareFunctions(FunctionStore& store) {
   }
 }
 
-void coldstart(FunctionStore& store) {
+void coldstart(FunctionStore& store, const MethodPreparations& methods) {
   writeLine("[VORN] Coldstarting Vorn Extrinsic Functions Package...");
   readParameterFile(store);
   readDataFile(store);
-  prepareFunctions(store);
+  prepareFunctions(store, methods);
 }
 
 }  // namespace vorn

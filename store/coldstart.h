@@ -6,9 +6,18 @@
 
 namespace vorn {
 
-// The method that the kind lines and the dimension choose for function n, or
-// Method::none for an unknown format.
-Method chooseMethod(const FunctionStore& store, int n);
+// What the coldstart asks of the methods, which it does not know itself: the methods
+// (methods/preparation.h) hand it this table.
+struct MethodPreparations {
+  // The method that the kind lines and the dimension choose for function n, or
+  // Method::none for an unknown format.
+  Method (*choose)(const FunctionStore& store, int n);
+  // Prepares function n by `method` and checks what it prepared; raises a FatalError and
+  // leaves the function unprepared when either fails.
+  void (*prepare)(FunctionStore& store, int n, Method method);
+  // Whether the preparation of `method` writes no line, so that it may run on any thread.
+  bool (*preparesSilently)(Method method);
+};
 
 // The most threads that prepare functions side by side, the calling one included.
 inline constexpr int maxPreparingThreads = 16;
@@ -18,9 +27,9 @@ inline constexpr int maxPreparingThreads = 16;
 // functions are prepared side by side on up to maxPreparingThreads threads (no more than
 // the processors the process may use), all of them joined before this returns; without
 // threads the calling thread prepares them all.
-void prepareFunctions(FunctionStore& store);
+void prepareFunctions(FunctionStore& store, const MethodPreparations& methods);
 
 // The full sequence, reading "$vornfun.par" from the current directory.
-void coldstart(FunctionStore& store);
+void coldstart(FunctionStore& store, const MethodPreparations& methods);
 
 }  // namespace vorn

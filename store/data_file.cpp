@@ -13,10 +13,6 @@
 namespace vorn {
 namespace {
 
-// Exactly these 33 characters open a block; the rest of the line is ignored.
-constexpr std::string_view blockStart = "parameter fun_data_(*,fun_s_,*) /";
-constexpr std::string_view blockEnd = "/;";
-
 // The three lists a record can go to, by its code.
 enum class Code { X, Y, F };
 constexpr Code codes[] = {Code::X, Code::Y, Code::F};
@@ -46,9 +42,9 @@ class DataFileReader {
     std::string line;
     while (readLine(in, line)) {
       ++lineNumber_;
-      if (line.starts_with(blockStart))
+      if (line.starts_with(dataBlockStart))
         inBlock = true;
-      else if (line.starts_with(blockEnd))
+      else if (line.starts_with(dataBlockEnd))
         inBlock = false;
       else if (inBlock && !line.starts_with('$'))
         readRecord(line);

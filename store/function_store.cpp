@@ -21,6 +21,10 @@ std::unique_ptr<TvalueList> newList() { return std::make_unique<TvalueList>(); }
 
 int countOf(const std::unique_ptr<TvalueList>& list) { return list ? list->count : 0; }
 
+const double* entriesOf(const std::unique_ptr<TvalueList>& list) {
+  return list ? list->values : nullptr;
+}
+
 bool hasValues(const FunctionStore& store, int n) { return countOf(store.fValues[n]) > 0; }
 
 bool isTwoDim(const FunctionStore& store, int n) { return countOf(store.yKnots[n]) > 0; }

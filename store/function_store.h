@@ -48,6 +48,9 @@ std::unique_ptr<TvalueList> newList();
 // The count of a list, 0 when the list is absent.
 int countOf(const std::unique_ptr<TvalueList>& list);
 
+// The entries of a list (from index 1), null when the list is absent.
+const double* entriesOf(const std::unique_ptr<TvalueList>& list);
+
 // n in 1..64.
 bool hasValues(const FunctionStore& store, int n);
 bool isTwoDim(const FunctionStore& store, int n);

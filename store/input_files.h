@@ -5,12 +5,18 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
 
 #include "store/function_store.h"
 
 namespace vorn {
 
 inline constexpr const char* parameterFileName = "$vornfun.par";
+
+// In the data file, a line that starts with exactly these 33 characters opens a block of
+// records (the rest of the line is ignored), and one that starts with "/;" closes it.
+inline constexpr std::string_view dataBlockStart = "parameter fun_data_(*,fun_s_,*) /";
+inline constexpr std::string_view dataBlockEnd = "/;";
 
 // Reads "$vornfun.par" from the current directory: the data file name and the five kind
 // lines.

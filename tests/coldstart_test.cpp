@@ -1,4 +1,5 @@
 // The coldstart in-process: the method choice, and a second coldstart over changed files.
+#include "methods/preparation.h"
 #include "store/coldstart.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ std::string coldstartFrom(FunctionStore& store, const std::string& parameters,
   readParameters(store, parameterIn);
   std::istringstream dataIn(data);
   readData(store, dataIn, store.dataFileName);
-  prepareFunctions(store);
+  prepareFunctions(store, methodPreparations());
   return capture.text();
 }
 

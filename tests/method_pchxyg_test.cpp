@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/messages.h"
-#include "numerics/bimond.h"
 #include "methods/registry.h"
+#include "numerics/bimond.h"
 
 namespace vorn {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "methods/registry.h"
 #include "numerics/cspline.h"
 #include "store/function_store.h"
-#include "methods/registry.h"
 
 namespace vorn {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/messages.h"
-#include "store/function_store.h"
 #include "methods/registry.h"
+#include "store/function_store.h"
 
 namespace vorn {
 namespace {

@@ -11,8 +11,9 @@
 #include <string>
 
 #include "core/messages.h"
-#include "store/coldstart.h"
+#include "methods/preparation.h"
 #include "methods/prepared_checks.h"
+#include "store/coldstart.h"
 #include "tests/reference/reference_data.h"
 #include "tests/support/datasets.h"
 #include "tests/support/process.h"
@@ -72,7 +73,7 @@ std::unique_ptr<FunctionStore> preparedStore() {
   std::filesystem::current_path(dir.path());
   {
     const LineCapture quiet;  // the banner
-    coldstart(*store);
+    coldstart(*store, methodPreparations());
   }
   std::filesystem::current_path(previous);
   return store;

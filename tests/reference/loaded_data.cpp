@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/messages.h"
+#include "methods/preparation.h"
 #include "store/coldstart.h"
 
 namespace vorn::reference {
@@ -52,7 +53,7 @@ LoadedData::LoadedData(const LoadedLibrary& library, const DataSet& set)
   instance_ = createInstanceIn(library_, dir_);
   const FolderSwitch inFolder(dir_.path());
   const LineCapture quiet;  // the banner
-  coldstart(*store_);
+  coldstart(*store_, methodPreparations());
 }
 
 LoadedData::~LoadedData() { library_.xfree(&instance_); }

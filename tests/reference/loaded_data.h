@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "store/function_store.h"
 #include "methods/registry.h"
+#include "store/function_store.h"
 #include "tests/reference/reference_data.h"
 #include "tests/support/temp_dir.h"
 #include "tools/loader/library.h"

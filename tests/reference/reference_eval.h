@@ -8,10 +8,15 @@
 // The store must hold function n prepared by the method named; nothing is checked.
 #pragma once
 
-#include "store/function_store.h"
 #include "methods/registry.h"
+#include "store/function_store.h"
 
 namespace vorn::reference {
+
+// A local work list: entries 1..count of `list` copied into to[1..count].
+inline void copyEntries(const TvalueList& list, int count, double* to) {
+  for (int i = 1; i <= count; ++i) to[i] = list.values[i];
+}
 
 void stepByStepPCSX(const FunctionStore& store, int n, double x, EvalResult& out);
 void stepByStepPCSXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out);

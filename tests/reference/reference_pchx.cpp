@@ -11,11 +11,9 @@ void stepByStepPCHX(const FunctionStore& store, int n, double x, EvalResult& out
   double X[listCapacity + 1];
   double F[listCapacity + 1];
   double D[listCapacity + 1];
-  for (int i = 1; i <= nx; ++i) {
-    X[i] = store.xKnots[n]->values[i];
-    F[i] = store.fValues[n]->values[i];
-    D[i] = preparedAs<Method::PCHX>(store, n)->derivatives->values[i];
-  }
+  copyEntries(*store.xKnots[n], nx, X);
+  copyEntries(*store.fValues[n], nx, F);
+  copyEntries(*preparedAs<Method::PCHX>(store, n)->derivatives, nx, D);
 
   int k = 1;
   while (k < nx - 1 && x >= X[k + 1]) ++k;

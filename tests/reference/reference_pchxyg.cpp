@@ -31,8 +31,8 @@ void stepByStepPCHXYG(const FunctionStore& store, int n, double x, double y, Eva
   const int NY = store.yKnots[n]->count;
   double X[listCapacity + 1];
   double Y[listCapacity + 1];
-  for (int i = 1; i <= NX; ++i) X[i] = store.xKnots[n]->values[i];
-  for (int j = 1; j <= NY; ++j) Y[j] = store.yKnots[n]->values[j];
+  copyEntries(*store.xKnots[n], NX, X);
+  copyEntries(*store.yKnots[n], NY, Y);
 
   const PreparedPCHXYG& prepared = *preparedAs<Method::PCHXYG>(store, n);
   const std::unique_ptr<BiGrid> F(new BiGrid);

@@ -10,11 +10,9 @@ void stepByStepPCSX(const FunctionStore& store, int n, double x, EvalResult& out
   double XA[listCapacity + 1];
   double YA[listCapacity + 1];
   double M[listCapacity + 1];
-  for (int i = 1; i <= nx; ++i) {
-    XA[i] = store.xKnots[n]->values[i];
-    YA[i] = store.fValues[n]->values[i];
-    M[i] = preparedAs<Method::PCSX>(store, n)->secondDerivatives->values[i];
-  }
+  copyEntries(*store.xKnots[n], nx, XA);
+  copyEntries(*store.fValues[n], nx, YA);
+  copyEntries(*preparedAs<Method::PCSX>(store, n)->secondDerivatives, nx, M);
   SplineEval(XA, YA, M, nx, x, out.value, out.grad[0], out.hess[0]);
 }
 

@@ -14,8 +14,8 @@ void stepByStepPCSXYG(const FunctionStore& store, int n, double x, double y, Eva
   const int ny = store.yKnots[n]->count;
   double U[listCapacity + 1];
   double V[listCapacity + 1];
-  for (int i = 1; i <= nx; ++i) U[i] = store.xKnots[n]->values[i];
-  for (int j = 1; j <= ny; ++j) V[j] = store.yKnots[n]->values[j];
+  copyEntries(*store.xKnots[n], nx, U);
+  copyEntries(*store.yKnots[n], ny, V);
 
   // A work grid has the layout of the engine's tables: rows of 32 along Y.
   static_assert(biGridSide == splineGridWidth);

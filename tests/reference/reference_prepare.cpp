@@ -9,9 +9,10 @@
 #include <string>
 
 #include "core/messages.h"
+#include "methods/preparation.h"
+#include "methods/registry.h"
 #include "store/coldstart.h"
 #include "store/input_files.h"
-#include "methods/registry.h"
 #include "tests/reference/loaded_data.h"
 #include "tests/reference/reference_setup.h"
 
@@ -97,7 +98,7 @@ Prepared prepareIn(const std::filesystem::path& folder, bool stepByStep) {
     if (stepByStep)
       prepareStepByStep(*prepared.store);
     else
-      prepareFunctions(*prepared.store);
+      prepareFunctions(*prepared.store, methodPreparations());
   } catch (const FatalError& error) {
     prepared.fatalLine = error.line();
   }

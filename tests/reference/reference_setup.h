@@ -35,7 +35,7 @@ struct Prepared {
 Prepared prepareIn(const std::filesystem::path& folder, bool stepByStep);
 
 // The tables of two stores that differ in any bit (every list and prepared record of every
-// function, the method each was prepared by, maxFun), named as "coefA(3)"; empty when none
+// function, the method each was prepared by, maxFun), named as "prepared data(3)"; empty when none
 // does.
 std::string storeDifferences(const FunctionStore& a, const FunctionStore& b);
 

@@ -16,16 +16,13 @@ namespace {
 std::string rangeText(const Range& range) { return checkNumber(range.low) + " .. " + checkNumber(range.high); }
 
 std::string countText(const FunctionInfo& info) {
-  switch (info.method) {
-    case Method::PCSX:
-    case Method::PCHX: return std::to_string(info.nx) + " knots";
-    case Method::PCSXYG:
-    case Method::PCHXYG: return std::to_string(info.nx) + " x " + std::to_string(info.ny) + " knots";
-    case Method::PCSXYS: return std::to_string(info.nx) + " nodes";
-    case Method::none: break;
-  }
-  return std::to_string(info.nx) + " X, " + std::to_string(info.ny) + " Y, " +
-         std::to_string(info.nf) + " F";
+  if (info.method == Method::none)
+    return std::to_string(info.nx) + " X, " + std::to_string(info.ny) + " Y, " +
+           std::to_string(info.nf) + " F";
+  const MethodDef& def = methodDef(info.method);
+  if (def.scattered) return std::to_string(info.nx) + " nodes";
+  if (def.dims == 1) return std::to_string(info.nx) + " knots";
+  return std::to_string(info.nx) + " x " + std::to_string(info.ny) + " knots";
 }
 
 void printTable(const std::vector<FunctionInfo>& functions) {
@@ -43,9 +40,9 @@ void printTable(const std::vector<FunctionInfo>& functions) {
 }  // namespace
 
 void printCheckReport(Session& session, DataFolder& data) {
-  const std::vector<FunctionInfo> functions = surveyFunctions(session.library(), data.store());
+  const std::vector<FunctionInfo> functions = surveyFunctions(session.library(), data.data());
   printTable(functions);
-  for (const std::string& warning : checkWarnings(session.library(), data.store(), functions))
+  for (const std::string& warning : checkWarnings(session.library(), data.data(), functions))
     std::printf("warning: %s\n", warning.c_str());
 }
 

@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <limits>
 
-#include "core/messages.h"
-#include "store/input_files.h"
+#include "methods/inspect.h"
 #include "methods/registry.h"
 #include "tools/vorn/data_block.h"
 #include "tools/vorn/export_call.h"
-#include "tools/vorn/kind_lines.h"
 #include "tools/vorn/shepard_reach.h"
 #include "tools/vorn/text_file.h"
 
@@ -51,15 +49,16 @@ std::string squeezed(std::string line) {
   return out;
 }
 
-void warnNoBlock(const FunctionStore& store, std::vector<std::string>& out) {
-  const std::vector<std::string> lines = readTextFile(store.dataFileName).lines;
+void warnNoBlock(const inspect::DataSet& data, std::vector<std::string>& out) {
+  constexpr std::string_view blockStart = inspect::dataBlockStart;
+  const std::vector<std::string> lines = readTextFile(data.dataFileName).lines;
   const std::string wanted = squeezed(std::string(blockStart.substr(0, blockStart.size() - 1)));
   int close = 0;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     if (opensBlock(lines[k])) return;
     if (close == 0 && squeezed(lines[k]).rfind(wanted, 0) == 0) close = static_cast<int>(k) + 1;
   }
-  std::string text = store.dataFileName + " has no line that opens a block of records, so none was read";
+  std::string text = data.dataFileName + " has no line that opens a block of records, so none was read";
   if (close > 0)
     text += "; line " + std::to_string(close) + " \"" + shown(lines[close - 1]) + "\" comes close";
   out.push_back(text + ": the first line of the block must be exactly \"" +
@@ -67,80 +66,62 @@ void warnNoBlock(const FunctionStore& store, std::vector<std::string>& out) {
 }
 
 // The kind lines that list n, as "kind line 3" or "kind lines 1 and 3".
-std::string listingOf(const FunctionStore& store, int n) {
-  std::vector<int> lines;
-  for (int line = 1; line <= kindLines; ++line)
-    if (store.inList[line][n]) lines.push_back(line);
+std::string listingOf(const inspect::DataSet& data, int n) {
+  const std::vector<int>& lines = data.listing[n];
   std::string text = lines.size() == 1 ? "kind line " : "kind lines ";
   for (std::size_t k = 0; k < lines.size(); ++k)
     text += (k == 0 ? "" : k + 1 == lines.size() ? " and " : ", ") + std::to_string(lines[k]);
   return text;
 }
 
-// Functions with records in the data file, whether listed or not: the file read again
-// with every function number listed. Empty when that reading fails (the library skips
-// the records of unlisted functions without looking at them).
-std::vector<int> functionsWithRecords(const FunctionStore& store) {
-  FunctionStore all;
-  all.dataFileName = store.dataFileName;
-  for (int n = 1; n <= maxFunctions; ++n) all.listed[n] = 1;
-  try {
-    LineCapture ignored;
-    readDataFile(all);
-  } catch (const FatalError&) {
-    return {};
-  }
-  std::vector<int> numbers;
+// The library skips the records of unlisted functions without looking at them, so the
+// functions with records are those of the file read with every function listed.
+void warnListing(const inspect::DataSet& data, std::vector<std::string>& out) {
   for (int n = 1; n <= maxFunctions; ++n)
-    if (hasValues(all, n) || countOf(all.xKnots[n]) > 0) numbers.push_back(n);
-  return numbers;
-}
-
-void warnListing(const FunctionStore& store, std::vector<std::string>& out) {
-  for (int n = 1; n <= maxFunctions; ++n)
-    if (store.listed[n] && !hasValues(store, n))
-      out.push_back(fun(n) + " is on " + listingOf(store, n) + " of " + parameterFileName +
-                    " but has no values in " + store.dataFileName +
+    if (!data.listing[n].empty() && data.function(n) == nullptr)
+      out.push_back(fun(n) + " is on " + listingOf(data, n) + " of " + inspect::parameterFileName +
+                    " but has no values in " + data.dataFileName +
                     ": add its records or take it off the line");
-  for (const int n : functionsWithRecords(store))
-    if (!store.listed[n])
-      out.push_back(fun(n) + " has records in " + store.dataFileName + " but no kind line of " +
-                    parameterFileName + " lists it, so the library skips them: add " +
+  for (const int n : inspect::functionsWithRecords(data.dataFileName))
+    if (data.listing[n].empty())
+      out.push_back(fun(n) + " has records in " + data.dataFileName + " but no kind line of " +
+                    inspect::parameterFileName + " lists it, so the library skips them: add " +
                     std::to_string(n) + " to the kind line of its method");
 }
 
-void warnBeyondReach(const FunctionStore& store, const FunctionInfo& info,
+void warnBeyondReach(const inspect::FunctionLists& lists, const FunctionInfo& info,
                      std::vector<std::string>& out) {
-  const auto check = [&](const std::unique_ptr<TvalueList>& list, const char* axis) {
-    for (int k = 1; k <= countOf(list); ++k)
-      if (std::fabs(list->values[k]) > reachLimit) {
-        out.push_back(fun(info.number) + " has " + (info.method == Method::PCSXYS ? "a node" : "a knot") +
-                      " at " + axis + " = " + checkNumber(list->values[k]) +
+  const auto check = [&](const std::vector<double>& list, const char* axis) {
+    for (const double knot : list)
+      if (std::fabs(knot) > reachLimit) {
+        out.push_back(fun(info.number) + " has " + (methodDef(info.method).scattered ? "a node" : "a knot") +
+                      " at " + axis + " = " + checkNumber(knot) +
                       ", beyond +-1e12 where no call can reach: scale the data");
         return;
       }
   };
-  check(store.xKnots[info.number], "x");
-  check(store.yKnots[info.number], "y");
+  check(lists.x, "x");
+  check(lists.y, "y");
 }
 
 // The share of the nodes' bounding box out of reach of every node, and the largest
 // circle in the box without a node.
-void warnUnreachable(FunctionStore& store, const FunctionInfo& info, std::vector<std::string>& out) {
+void warnUnreachable(const inspect::FunctionLists& lists, const FunctionInfo& info,
+                     std::vector<std::string>& out) {
   const int n = info.number;
-  prepareReach(store, n);
-  const double* xs = store.xKnots[n]->values;
-  const double* ys = store.yKnots[n]->values;
+  const std::vector<double> radii = nodeRadii(lists);
+  const std::vector<double>& xs = lists.x;
+  const std::vector<double>& ys = lists.y;
   int unreachable = 0;
   double widest = -1, centreX = 0, centreY = 0;
   for (int j = 0; j <= reachLattice; ++j)
     for (int i = 0; i <= reachLattice; ++i) {
       const double x = info.x.low + (info.x.high - info.x.low) * i / reachLattice;
       const double y = info.y.low + (info.y.high - info.y.low) * j / reachLattice;
-      if (withinReach(store, n, x, y)) continue;
+      if (withinReach(lists, radii, x, y)) continue;
       ++unreachable;
       double nearest = std::numeric_limits<double>::infinity();
-      for (int k = 1; k <= info.nx; ++k) nearest = std::min(nearest, std::hypot(x - xs[k], y - ys[k]));
+      for (int k = 0; k < info.nx; ++k) nearest = std::min(nearest, std::hypot(x - xs[k], y - ys[k]));
       if (nearest > widest) {
         widest = nearest;
         centreX = x;
@@ -159,13 +140,13 @@ void warnUnreachable(FunctionStore& store, const FunctionInfo& info, std::vector
 
 // Where a spline leaves the range of its data between the knots by more than a tenth
 // of that range.
-void warnOvershoot(const LoadedLibrary& library, const FunctionStore& store,
+void warnOvershoot(const LoadedLibrary& library, const inspect::FunctionLists& lists,
                    const FunctionInfo& info, std::vector<std::string>& out) {
   const double span = info.f.high - info.f.low;
   if (!(span > 0)) return;
-  const double* xs = store.xKnots[info.number]->values;
+  const std::vector<double>& xs = lists.x;
   double worst = 0, worstX = 0;
-  for (int k = 1; k < info.nx; ++k)
+  for (int k = 0; k + 1 < info.nx; ++k)
     for (int s = 1; s < overshootSamples; ++s) {
       const double x = xs[k] + (xs[k + 1] - xs[k]) * s / overshootSamples;
       const ExportResult r = callExport(library, info.method, 0, x, 0, info.number);
@@ -181,7 +162,7 @@ void warnOvershoot(const LoadedLibrary& library, const FunctionStore& store,
   std::snprintf(percent, sizeof percent, "%.0f %%", 100 * worst / span);
   out.push_back(fun(info.number) + " (PCSX) overshoots the range of its values by " + percent +
                 " of that range near x = " + checkNumber(worstX) + ": PCHX (kind line " +
-                std::to_string(kindLinesOf(Method::PCHX).front()) + ") keeps to the data");
+                std::to_string(inspect::kindLinesOf(Method::PCHX).front()) + ") keeps to the data");
 }
 
 }  // namespace
@@ -192,15 +173,16 @@ std::string checkNumber(double value) {
   return text;
 }
 
-std::vector<std::string> checkWarnings(const LoadedLibrary& library, FunctionStore& store,
+std::vector<std::string> checkWarnings(const LoadedLibrary& library, const inspect::DataSet& data,
                                        const std::vector<FunctionInfo>& functions) {
   std::vector<std::string> out;
-  warnNoBlock(store, out);
-  warnListing(store, out);
+  warnNoBlock(data, out);
+  warnListing(data, out);
   for (const FunctionInfo& info : functions) {
-    warnBeyondReach(store, info, out);
-    if (info.method == Method::PCSXYS) warnUnreachable(store, info, out);
-    if (info.method == Method::PCSX) warnOvershoot(library, store, info, out);
+    const inspect::FunctionLists& lists = *data.function(info.number);
+    warnBeyondReach(lists, info, out);
+    if (info.method == Method::PCSXYS) warnUnreachable(lists, info, out);
+    if (info.method == Method::PCSX) warnOvershoot(library, lists, info, out);
   }
   return out;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "store/function_store.h"
+#include "methods/inspect.h"
 #include "tools/loader/library.h"
 #include "tools/vorn/function_survey.h"
 
@@ -14,10 +14,9 @@ namespace vorn::tool {
 // A number as `vorn check` shows it: six significant digits.
 std::string checkNumber(double value);
 
-// One line each, without the "warning: " in front. `store` is the tool's own copy of the
-// loaded data (read in the data set's folder, the current folder); PCSXYS functions are
-// prepared in it to learn their nodes' reach.
-std::vector<std::string> checkWarnings(const LoadedLibrary& library, FunctionStore& store,
+// One line each, without the "warning: " in front. `data` is the loaded data set, read in
+// its folder (the current folder).
+std::vector<std::string> checkWarnings(const LoadedLibrary& library, const inspect::DataSet& data,
                                        const std::vector<FunctionInfo>& functions);
 
 }  // namespace vorn::tool

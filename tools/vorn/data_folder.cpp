@@ -8,8 +8,6 @@
 #include <io.h>
 #endif
 
-#include "core/messages.h"
-#include "store/input_files.h"
 #include "tools/vorn/arguments.h"
 #include "tools/vorn/child_process.h"
 #include "tools/vorn/input_digest.h"
@@ -54,14 +52,8 @@ DataFolder::DataFolder(Session& session, const std::string& dir) : session_(sess
     StdoutSilencer quiet;
     library.xcreate(&instance_);
   }
-  store_ = std::make_unique<FunctionStore>();
-  try {
-    LineCapture ignored;
-    readParameterFile(*store_);
-    readDataFile(*store_);
-  } catch (const FatalError& fatal) {
-    throw ToolError(changed + ": " + fatal.line(), 1);
-  }
+  data_ = inspect::readDataSet();
+  if (!data_.failure.empty()) throw ToolError(changed + ": " + data_.failure, 1);
   loaded_ = true;
 }
 

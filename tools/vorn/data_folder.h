@@ -1,12 +1,11 @@
 // The input files of one folder, loaded so that a fatal data error cannot end the tool:
 // a child process creates an instance first; only when its coldstart has finished does
-// this process create its own instance and read the files with the library's readers.
+// this process create its own instance and read the files through the inspection interface.
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "store/function_store.h"
+#include "methods/inspect.h"
 #include "tools/vorn/session.h"
 
 namespace vorn::tool {
@@ -34,9 +33,8 @@ class DataFolder {
   // Why the data did not load, for the tool's own message: the library's last line and
   // the child's exit status.
   std::string failure() const;
-  // The knots and values as the library's readers put them into a store (loaded only).
-  const FunctionStore& store() const { return *store_; }
-  FunctionStore& store() { return *store_; }
+  // The files as the library's readers read them (loaded only).
+  const inspect::DataSet& data() const { return data_; }
 
  private:
   Session& session_;
@@ -44,7 +42,7 @@ class DataFolder {
   bool loaded_ = false;
   int childStatus_ = -1;
   std::string libraryOutput_;
-  std::unique_ptr<FunctionStore> store_;
+  inspect::DataSet data_;
   void* instance_ = nullptr;
 };
 

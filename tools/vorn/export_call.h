@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/function_store.h"
+#include "methods/registry.h"
 #include "tools/loader/library.h"
 
 namespace vorn::tool {

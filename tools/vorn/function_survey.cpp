@@ -7,13 +7,13 @@
 namespace vorn::tool {
 namespace {
 
-Range rangeOf(const std::unique_ptr<TvalueList>& list) {
-  const int count = countOf(list);
-  if (count == 0) return {};
-  const double* first = &list->values[1];
-  const auto [low, high] = std::minmax_element(first, first + count);
+Range rangeOf(const std::vector<double>& list) {
+  if (list.empty()) return {};
+  const auto [low, high] = std::minmax_element(list.begin(), list.end());
   return {*low, *high};
 }
+
+int countOf(const std::vector<double>& list) { return static_cast<int>(list.size()); }
 
 }  // namespace
 
@@ -27,25 +27,25 @@ Method preparedMethod(const LoadedLibrary& library, int n, int dims) {
   return methodNamed(std::string_view(result.message).substr(at + marker.size()));
 }
 
-FunctionInfo surveyFunction(const LoadedLibrary& library, const FunctionStore& store, int n) {
+FunctionInfo surveyFunction(const LoadedLibrary& library, const inspect::FunctionLists& lists) {
   FunctionInfo info;
-  info.number = n;
-  info.dims = funDims(store, n);
-  info.method = preparedMethod(library, n, info.dims);
-  info.nx = countOf(store.xKnots[n]);
-  info.ny = countOf(store.yKnots[n]);
-  info.nf = countOf(store.fValues[n]);
-  info.x = rangeOf(store.xKnots[n]);
-  info.y = rangeOf(store.yKnots[n]);
-  info.f = rangeOf(store.fValues[n]);
+  info.number = lists.number;
+  info.dims = lists.dims();
+  info.method = preparedMethod(library, lists.number, info.dims);
+  info.nx = countOf(lists.x);
+  info.ny = countOf(lists.y);
+  info.nf = countOf(lists.f);
+  info.x = rangeOf(lists.x);
+  info.y = rangeOf(lists.y);
+  info.f = rangeOf(lists.f);
   return info;
 }
 
 std::vector<FunctionInfo> surveyFunctions(const LoadedLibrary& library,
-                                          const FunctionStore& store) {
+                                          const inspect::DataSet& data) {
   std::vector<FunctionInfo> functions;
-  for (int n = 1; n <= store.maxFun; ++n)
-    if (hasValues(store, n)) functions.push_back(surveyFunction(library, store, n));
+  for (const inspect::FunctionLists& lists : data.functions)
+    functions.push_back(surveyFunction(library, lists));
   return functions;
 }
 

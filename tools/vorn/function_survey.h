@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "store/function_store.h"
+#include "methods/inspect.h"
+#include "methods/registry.h"
 #include "tools/loader/library.h"
 
 namespace vorn::tool {
@@ -28,11 +29,11 @@ struct FunctionInfo {
 // cannot end the process.
 Method preparedMethod(const LoadedLibrary& library, int n, int dims);
 
-// Every function with values in `store`, in ascending order.
+// Every function with values in `data`, in ascending order.
 std::vector<FunctionInfo> surveyFunctions(const LoadedLibrary& library,
-                                          const FunctionStore& store);
+                                          const inspect::DataSet& data);
 
-// The entry of function n (which has values).
-FunctionInfo surveyFunction(const LoadedLibrary& library, const FunctionStore& store, int n);
+// The entry of one function with values.
+FunctionInfo surveyFunction(const LoadedLibrary& library, const inspect::FunctionLists& lists);
 
 }  // namespace vorn::tool

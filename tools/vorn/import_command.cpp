@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "store/input_files.h"
+#include "methods/inspect.h"
 #include "methods/registry.h"
 #include "tools/vorn/check_report.h"
 #include "tools/vorn/commands.h"
@@ -20,7 +20,6 @@
 #include "tools/vorn/data_folder.h"
 #include "tools/vorn/export_call.h"
 #include "tools/vorn/function_survey.h"
-#include "tools/vorn/kind_lines.h"
 #include "tools/vorn/model_call.h"
 #include "tools/vorn/text_file.h"
 
@@ -105,14 +104,14 @@ std::vector<std::string> recordsOf(int n, Method method, const CsvTable& table) 
                         "; the table has " + (oneDim ? "two columns" : "two dimensions"),
                     2);
   if (oneDim) return curveRecords(n, table.points);
-  if (method == Method::PCSXYS) return nodeRecords(n, table.points);
+  if (methodDef(method).scattered) return nodeRecords(n, table.points);
   return gridRecords(n, table);
 }
 
 // The kind line of the method; PCHXYG has one for data monotone along both axes and one
 // for data monotone along one.
 int kindLineFor(Method method, const std::optional<std::string>& monotone) {
-  const std::vector<int> lines = kindLinesOf(method);
+  const std::vector<int> lines = inspect::kindLinesOf(method);
   if (lines.size() == 1) {
     if (monotone) throw UsageError("--monotone is for PCHXYG only");
     return lines.front();
@@ -166,7 +165,7 @@ void putRecords(TextFile& data, int n, const std::vector<std::string>& records, 
     } else if (closesBlock(line)) {
       if (inBlock && !firstBlockEnd) firstBlockEnd = kept.size();
       inBlock = false;
-    } else if (inBlock && !line.starts_with('$') && recordFunction(line) == n) {
+    } else if (inBlock && !line.starts_with('$') && inspect::recordFunction(line) == n) {
       found = true;
       if (replace) continue;
     }
@@ -178,11 +177,11 @@ void putRecords(TextFile& data, int n, const std::vector<std::string>& records, 
   if (firstBlockStart) {
     const std::size_t at = firstBlockEnd.value_or(kept.size());
     kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(at), records.begin(), records.end());
-    if (!firstBlockEnd) kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(at + records.size()), std::string(blockEnd));
+    if (!firstBlockEnd) kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(at + records.size()), std::string(inspect::dataBlockEnd));
   } else {
-    kept.emplace_back(blockStart);
+    kept.emplace_back(inspect::dataBlockStart);
     kept.insert(kept.end(), records.begin(), records.end());
-    kept.emplace_back(blockEnd);
+    kept.emplace_back(inspect::dataBlockEnd);
   }
   data.lines = kept;
   data.endsWithLineEnd = true;
@@ -219,13 +218,13 @@ int run(Session& session, const std::vector<std::string>& args) {
   const CsvTable table = readCsvTable(tableFile);
   const std::vector<std::string> records = recordsOf(n, method, table);
 
-  const std::string parameterPath = (fs::path(dir) / parameterFileName).string();
+  const std::string parameterPath = (fs::path(dir) / inspect::parameterFileName).string();
   TextFile parameters = readTextFile(parameterPath);
   const Saved savedParameters{parameterPath, parameters};
   if (!parameters.exists) parameters.lines = {newDataFileName};
   const std::string dataName = parameters.lines.empty() ? "" : parameters.lines[0];
   if (dataName.empty())
-    refuse(std::string("line 1 of ") + parameterFileName + " names no data file");
+    refuse(std::string("line 1 of ") + inspect::parameterFileName + " names no data file");
   const std::string dataPath = (fs::path(dir) / dataName).string();
   TextFile data = readTextFile(dataPath);
   const Saved savedData{dataPath, data};
@@ -244,7 +243,7 @@ int run(Session& session, const std::vector<std::string>& args) {
                           methodDef(method).name + "; the files are left as they were",
                       1);
     std::printf("imported function %d into %s (%zu records) and kind line %d of %s\n", n,
-                dataName.c_str(), records.size(), line, parameterFileName);
+                dataName.c_str(), records.size(), line, inspect::parameterFileName);
     printCheckReport(session, loaded);
   } catch (...) {
     savedParameters.restore();

@@ -5,8 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/messages.h"
-#include "store/input_files.h"
+#include "methods/inspect.h"
 
 namespace vorn::tool {
 namespace {
@@ -31,15 +30,9 @@ std::string fileDigest(const std::string& name) {
 }  // namespace
 
 std::string inputDigest() {
-  std::string digest = fileDigest(parameterFileName);
-  FunctionStore store;
-  try {
-    LineCapture ignored;
-    readParameterFile(store);
-  } catch (const FatalError&) {
-    return digest;
-  }
-  return digest + " " + fileDigest(store.dataFileName);
+  const std::string digest = fileDigest(inspect::parameterFileName);
+  const std::optional<std::string> dataFileName = inspect::dataFileNamed();
+  return dataFileName ? digest + " " + fileDigest(*dataFileName) : digest;
 }
 
 }  // namespace vorn::tool

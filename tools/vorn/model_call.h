@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "store/function_store.h"
+#include "methods/registry.h"
 
 namespace vorn::tool {
 

@@ -42,9 +42,10 @@ int run(Session& session, const std::vector<std::string>& args) {
     data.printLibraryOutput();
     throw ToolError(data.failure(), 1);
   }
-  if (!hasValues(data.store(), n)) throw ToolError("function " + std::to_string(n) + " does not exist", 1);
+  const inspect::FunctionLists* lists = data.data().function(n);
+  if (lists == nullptr) throw ToolError("function " + std::to_string(n) + " does not exist", 1);
   const LoadedLibrary& library = session.library();
-  const FunctionInfo info = surveyFunction(library, data.store(), n);
+  const FunctionInfo info = surveyFunction(library, *lists);
   if (info.method == Method::none)
     throw ToolError("function " + std::to_string(n) + " is not prepared (unknown format)", 1);
 
@@ -55,8 +56,8 @@ int run(Session& session, const std::vector<std::string>& args) {
       arguments.value("--x-label").value_or("x"), arguments.value("--y-label").value_or("y"),
       arguments.value("--value-label")
           .value_or(name + (info.dims == 1 ? "(x, " : "(x, y, ") + number + ")")};
-  const std::string svg = info.dims == 1 ? plotCurve(library, data.store(), info, labels)
-                                         : plotMap(library, data.store(), info, labels);
+  const std::string svg = info.dims == 1 ? plotCurve(library, *lists, info, labels)
+                                         : plotMap(library, *lists, info, labels);
   std::ofstream out(output, std::ios::binary);
   out << svg;
   out.close();

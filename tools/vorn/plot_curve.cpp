@@ -51,7 +51,7 @@ void shadeExtrapolation(SvgWriter& svg, const Frame& frame, Range knots) {
 
 }  // namespace
 
-std::string plotCurve(const LoadedLibrary& library, const FunctionStore& store,
+std::string plotCurve(const LoadedLibrary& library, const inspect::FunctionLists& lists,
                       const FunctionInfo& info, const PlotLabels& labels) {
   const Range knots = padded(info.x, 0);
   const Range shown = padded(knots, margin);
@@ -69,9 +69,9 @@ std::string plotCurve(const LoadedLibrary& library, const FunctionStore& store,
                    {"class", "title"}});
 
   Range values = rangeOf(s, &Sample::value);
-  for (int i = 1; i <= info.nx; ++i) {
-    values.low = std::min(values.low, store.fValues[info.number]->values[i]);
-    values.high = std::max(values.high, store.fValues[info.number]->values[i]);
+  for (int i = 0; i < info.nx; ++i) {
+    values.low = std::min(values.low, lists.f[i]);
+    values.high = std::max(values.high, lists.f[i]);
   }
   const Frame top{90, 50, 560, 320, shown, padded(values, 0.05)};
   shadeExtrapolation(svg, top, knots);
@@ -79,10 +79,10 @@ std::string plotCurve(const LoadedLibrary& library, const FunctionStore& store,
   svg.element("path", {{"class", "curve"}, {"d", pathOf(s, &Sample::value, top).str()},
                        {"fill", "none"}, {"stroke", valueColour}, {"stroke-width", 2}});
   svg.open("g", {{"class", "knots"}, {"fill", "#ffffff"}, {"stroke", "#000000"}});
-  for (int i = 1; i <= info.nx; ++i)
+  for (int i = 0; i < info.nx; ++i)
     svg.element("circle", {{"class", "knot"},
-                           {"cx", top.px(store.xKnots[info.number]->values[i])},
-                           {"cy", top.py(store.fValues[info.number]->values[i])},
+                           {"cx", top.px(lists.x[i])},
+                           {"cy", top.py(lists.f[i])},
                            {"r", 3.5}});
   svg.close();
 

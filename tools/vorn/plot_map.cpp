@@ -23,14 +23,15 @@ constexpr int levelTarget = 10;
 constexpr double markerMargin = 0.02;  // of each axis's span
 
 // The values at the lattice points, NaN where a PCSXYS function cannot be evaluated.
-std::vector<double> sample(const LoadedLibrary& library, const FunctionStore& store,
-                           const FunctionInfo& info, const Frame& frame) {
+std::vector<double> sample(const LoadedLibrary& library, const inspect::FunctionLists& lists,
+                           const std::vector<double>& radii, const FunctionInfo& info,
+                           const Frame& frame) {
   std::vector<double> z(lattice * lattice, std::numeric_limits<double>::quiet_NaN());
   for (int j = 0; j < lattice; ++j) {
     const double y = frame.y.low + (frame.y.high - frame.y.low) * j / cells;
     for (int i = 0; i < lattice; ++i) {
       const double x = frame.x.low + (frame.x.high - frame.x.low) * i / cells;
-      if (info.method == Method::PCSXYS && !withinReach(store, info.number, x, y)) continue;
+      if (info.method == Method::PCSXYS && !withinReach(lists, radii, x, y)) continue;
       const ExportResult r = callExport(library, info.method, 0, x, y, info.number);
       if (r.reported) throw ToolError(r.message, 1);
       z[j * lattice + i] = r.value;
@@ -161,21 +162,20 @@ void drawColourBar(SvgWriter& svg, const Frame& frame, Range values,
   svg.close();
 }
 
-void drawPoints(SvgWriter& svg, const Frame& frame, const FunctionStore& store,
+void drawPoints(SvgWriter& svg, const Frame& frame, const inspect::FunctionLists& lists,
                 const FunctionInfo& info) {
-  const int n = info.number;
-  const double* xs = store.xKnots[n]->values;
-  const double* ys = store.yKnots[n]->values;
+  const std::vector<double>& xs = lists.x;
+  const std::vector<double>& ys = lists.y;
   if (info.method == Method::PCSXYS) {
     svg.open("g", {{"class", "nodes"}, {"fill", "#ffffff"}, {"stroke", "#000000"}});
-    for (int k = 1; k <= info.nx; ++k)
+    for (int k = 0; k < info.nx; ++k)
       svg.element("circle", {{"class", "node"}, {"cx", frame.px(xs[k])}, {"cy", frame.py(ys[k])},
                              {"r", 3}});
   } else {
     svg.open("g", {{"class", "knots"}, {"fill", "#000000"}, {"stroke", "#ffffff"},
                    {"stroke-width", 0.8}});
-    for (int i = 1; i <= info.nx; ++i)
-      for (int j = 1; j <= info.ny; ++j)
+    for (int i = 0; i < info.nx; ++i)
+      for (int j = 0; j < info.ny; ++j)
         svg.element("circle", {{"class", "knot"}, {"cx", frame.px(xs[i])},
                                {"cy", frame.py(ys[j])}, {"r", 2.5}});
   }
@@ -184,13 +184,14 @@ void drawPoints(SvgWriter& svg, const Frame& frame, const FunctionStore& store,
 
 }  // namespace
 
-std::string plotMap(const LoadedLibrary& library, FunctionStore& store, const FunctionInfo& info,
-                    const PlotLabels& labels) {
-  if (info.method == Method::PCSXYS) prepareReach(store, info.number);
+std::string plotMap(const LoadedLibrary& library, const inspect::FunctionLists& lists,
+                    const FunctionInfo& info, const PlotLabels& labels) {
+  const std::vector<double> radii =
+      info.method == Method::PCSXYS ? nodeRadii(lists) : std::vector<double>();
   // A margin around the knots, so that the markers at the edges lie inside the frame.
   const Frame frame{80, 50, 540, 460, padded(padded(info.x, 0), markerMargin),
                     padded(padded(info.y, 0), markerMargin)};
-  const std::vector<double> z = sample(library, store, info, frame);
+  const std::vector<double> z = sample(library, lists, radii, info, frame);
   const Range values = padded(finiteRange(z), 0);
   const std::vector<double> levels = niceTicks(values.low, values.high, levelTarget);
 
@@ -203,7 +204,7 @@ std::string plotMap(const LoadedLibrary& library, FunctionStore& store, const Fu
   drawCells(svg, frame, z, values);
   drawContours(svg, frame, z, levels);
   drawAxes(svg, frame, labels.x, labels.y, false);
-  drawPoints(svg, frame, store, info);
+  drawPoints(svg, frame, lists, info);
   drawColourBar(svg, frame, values, levels, labels.value);
   return svg.finish();
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "store/function_store.h"
+#include "methods/inspect.h"
 #include "tools/loader/library.h"
 #include "tools/vorn/function_survey.h"
 
@@ -17,13 +17,13 @@ struct PlotLabels {
 // A one-dimensional function: the curve over its knots and a margin on either side
 // (extrapolated), the knots marked, and a second panel with the first derivative (left
 // axis) and the second derivative (right axis).
-std::string plotCurve(const LoadedLibrary& library, const FunctionStore& store,
+std::string plotCurve(const LoadedLibrary& library, const inspect::FunctionLists& lists,
                       const FunctionInfo& info, const PlotLabels& labels);
 
 // A two-dimensional function: a colour map with level lines over the grid or the nodes'
-// bounding box, the knots or nodes marked, and a colour bar. `store` is the tool's own
-// copy of the data; for PCSXYS it is prepared in it to learn the nodes' reach.
-std::string plotMap(const LoadedLibrary& library, FunctionStore& store,
+// bounding box, the knots or nodes marked, and a colour bar. The nodes' reach of a PCSXYS
+// function comes from the inspection interface.
+std::string plotMap(const LoadedLibrary& library, const inspect::FunctionLists& lists,
                     const FunctionInfo& info, const PlotLabels& labels);
 
 }  // namespace vorn::tool

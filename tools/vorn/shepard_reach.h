@@ -3,17 +3,19 @@
 // every node, so a plot asks this before it calls the export.
 #pragma once
 
-#include "store/function_store.h"
+#include <vector>
+
+#include "methods/inspect.h"
 
 namespace vorn::tool {
 
-// Prepares the scattered function n in the tool's own copy of the data (the same
-// preparation that the library ran), so that its radii of influence are known. Throws
-// ToolError if the preparation fails.
-void prepareReach(FunctionStore& store, int n);
+// The radii of influence of the nodes of the scattered function `lists`, from the
+// preparation that the library ran. Throws ToolError if the preparation fails.
+std::vector<double> nodeRadii(const inspect::FunctionLists& lists);
 
 // True when (x, y) is strictly inside the radius of influence of at least one node, with
 // a small safety margin against rounding at the rim.
-bool withinReach(const FunctionStore& store, int n, double x, double y);
+bool withinReach(const inspect::FunctionLists& lists, const std::vector<double>& radii, double x,
+                 double y);
 
 }  // namespace vorn::tool

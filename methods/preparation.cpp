@@ -1,0 +1,46 @@
+#include "methods/preparation.h"
+
+#include "methods/prepared_checks.h"
+#include "methods/registry.h"
+
+namespace vorn {
+namespace {
+
+// Whether a choice rule picks its method for function n, of dimension dims.
+bool ruleApplies(const ChoiceRule& rule, const FunctionStore& store, int n, int dims) {
+  if (rule.dims != 0 && rule.dims != dims) return false;
+  for (int line = 1; line <= kindLines; ++line)
+    if (rule.onKindLine[line] && store.inList[line][n]) return true;
+  return false;
+}
+
+// The preparation of one function, the step that every function with a method takes.
+void prepareChecked(FunctionStore& store, int n, Method method) {
+  methodDef(method).prepare(store, n);
+  try {
+    checkPreparedFinite(store, n);
+  } catch (...) {
+    store.prepared[n] = {};  // a function that fails its check stays unprepared
+    throw;
+  }
+}
+
+bool preparesSilently(Method method) { return methodDef(method).preparesSilently; }
+
+constexpr MethodPreparations preparations{&chooseMethod, &prepareChecked, &preparesSilently};
+
+}  // namespace
+
+Method chooseMethod(const FunctionStore& store, int n) {
+  const int dims = funDims(store, n);
+  for (int order = 1; order <= methodCount; ++order)
+    for (int k = 1; k <= methodCount; ++k)
+      if (methodDef(methodAt(k)).rule.order == order &&
+          ruleApplies(methodDef(methodAt(k)).rule, store, n, dims))
+        return methodAt(k);
+  return Method::none;
+}
+
+const MethodPreparations& methodPreparations() { return preparations; }
+
+}  // namespace vorn

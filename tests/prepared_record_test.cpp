@@ -1,0 +1,79 @@
+// The prepared record of a function: its method and its data together, so that the data
+// of one method are reachable only as that method's, and a failed preparation leaves the
+// function unprepared.
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "core/messages.h"
+#include "methods/preparation.h"
+#include "methods/registry.h"
+#include "store/function_store.h"
+
+namespace vorn {
+namespace {
+
+constexpr int fun = 3;
+
+// Function `fun` with the knots 0..4 and the values of x^2.
+FunctionStore curveStore() {
+  FunctionStore store;
+  store.maxFun = fun;
+  store.xKnots[fun] = newList();
+  store.fValues[fun] = newList();
+  for (int i = 1; i <= 5; ++i) {
+    store.xKnots[fun]->values[i] = i - 1;
+    store.fValues[fun]->values[i] = (i - 1) * (i - 1);
+  }
+  store.xKnots[fun]->count = 5;
+  store.fValues[fun]->count = 5;
+  return store;
+}
+
+TEST(PreparedRecord, DataOfOneMethodOnlyAsThatMethods) {
+  FunctionStore store = curveStore();
+  EXPECT_EQ(methodOf(store.prepared[fun]), Method::none);
+  EXPECT_EQ(preparedAs<Method::PCSX>(store, fun), nullptr);
+
+  preparePCSX(store, fun);
+  EXPECT_EQ(methodOf(store.prepared[fun]), Method::PCSX);
+  EXPECT_NE(preparedAs<Method::PCSX>(store, fun), nullptr);
+  EXPECT_EQ(preparedAs<Method::PCHX>(store, fun), nullptr);
+  EXPECT_EQ(preparedAs<Method::PCSXYG>(store, fun), nullptr);
+  EXPECT_EQ(preparedAs<Method::PCHXYG>(store, fun), nullptr);
+  EXPECT_EQ(preparedAs<Method::PCSXYS>(store, fun), nullptr);
+
+  // Another method's evaluation on this record refuses instead of reading it.
+  EvalResult out;
+  EXPECT_THROW(evalPCHX(store.prepared[fun], 1.5, 0, out), std::bad_variant_access);
+  EXPECT_THROW(evalPCSXYS(store.prepared[fun], 1.5, 0, out), std::bad_variant_access);
+  evalPCSX(store.prepared[fun], 2, 0, out);
+  EXPECT_EQ(out.value, 4);
+
+  // A second preparation replaces the record, method and data together.
+  preparePCHX(store, fun);
+  EXPECT_EQ(methodOf(store.prepared[fun]), Method::PCHX);
+  EXPECT_EQ(preparedAs<Method::PCSX>(store, fun), nullptr);
+}
+
+TEST(PreparedRecord, FailedPreparationLeavesTheFunctionUnprepared) {
+  FunctionStore store = curveStore();
+  store.fValues[fun]->values[4] = 1e308;  // prepares to second derivatives beyond range
+  store.fValues[fun]->values[5] = -1.7e308;
+  EXPECT_THROW(methodPreparations().prepare(store, fun, Method::PCSX), FatalError);
+  EXPECT_EQ(methodOf(store.prepared[fun]), Method::none);
+
+  store.xKnots[fun]->values[2] = 5;  // knots out of order: refused before anything is stored
+  EXPECT_THROW(methodPreparations().prepare(store, fun, Method::PCHX), FatalError);
+  EXPECT_EQ(methodOf(store.prepared[fun]), Method::none);
+}
+
+TEST(PreparedRecord, ClearingTheDataDropsTheRecords) {
+  FunctionStore store = curveStore();
+  preparePCSX(store, fun);
+  store.clearFunctionData();
+  EXPECT_EQ(methodOf(store.prepared[fun]), Method::none);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,35 @@
+// The tool reaches the library through its exports (the loader), the registry of methods
+// and the inspection interface only: no other header of the library appears in its
+// sources.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+bool allowedInclude(const std::string& path) {
+  return path.starts_with("tools/vorn/") || path.starts_with("tools/loader/") ||
+         path == "methods/inspect.h" || path == "methods/registry.h";
+}
+
+TEST(ToolIncludes, OnlyTheLoaderTheRegistryAndTheInspectionInterface) {
+  const std::filesystem::path tool = std::filesystem::path(VORN_SOURCE_DIR) / "tools" / "vorn";
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(tool)) {
+    ++files;
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      const std::string directive = "#include \"";
+      if (!line.starts_with(directive)) continue;
+      const std::size_t end = line.find('"', directive.size());
+      const std::string path = line.substr(directive.size(), end - directive.size());
+      EXPECT_TRUE(allowedInclude(path)) << entry.path().filename().string() << ": " << path;
+    }
+  }
+  EXPECT_GT(files, 0);
+}
+
+}  // namespace
