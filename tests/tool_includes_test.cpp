@@ -1,6 +1,6 @@
 // The tool reaches the library through its exports (the loader), the registry of methods
 // and the inspection interface only: no other header of the library appears in its
-// sources.
+// sources. The generated version header is the project's, not the library's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +11,8 @@ namespace {
 
 bool allowedInclude(const std::string& path) {
   return path.starts_with("tools/vorn/") || path.starts_with("tools/loader/") ||
-         path == "methods/inspect.h" || path == "methods/registry.h";
+         path == "methods/inspect.h" || path == "methods/registry.h" ||
+         path == "vorn_version.h";
 }
 
 TEST(ToolIncludes, OnlyTheLoaderTheRegistryAndTheInspectionInterface) {
