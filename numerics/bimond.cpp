@@ -83,9 +83,9 @@ void BIMOND(const double* X, const double* Y, const BiGrid& F, int NX, int NY, B
   bicubic::checkSize(NX, NY);
   const bicubic::Setup s(X, Y, F, NX, NY);
   if (!s.monotoneAlongY())
-    fatal("[VORN] Input function values are not strictly monotone along Y-axis.");
+    fatal("Input function values are not strictly monotone along Y-axis.");
   if (!s.monotoneAlongX())
-    fatal("[VORN] Input function values are not strictly monotone along X-axis.");
+    fatal("Input function values are not strictly monotone along X-axis.");
 
   bicubic::setFirstPartials(X, Y, s, FX, FY);
   const BiGrid FX0 = FX;
@@ -120,9 +120,7 @@ namespace bicubic {
 
 void checkSize(int NX, int NY) {
   if (NX < 4 || NY < 4)
-    fatal(
-        "[VORN] Input data must be 2-dimensional with at least 4 points along each input "
-        "axis.");
+    fatal("Input data must be 2-dimensional with at least 4 points along each input axis.");
 }
 
 Setup::Setup(const double* X, const double* Y, const BiGrid& values, int nx, int ny)

@@ -13,13 +13,13 @@ constexpr int workCapacity = 2048;
 }  // namespace
 
 void PCHSET(const double* X, const double* F, int n, double* D) {
-  if (n < 4) fatal("[VORN] Input data must be 1-dimensional with at least 4 points.");
+  if (n < 4) fatal("Input data must be 1-dimensional with at least 4 points.");
   const double direction = F[2] > F[1] ? 1.0 : -1.0;
   bool monotone = true;
   for (int i = 2; i <= n; ++i) {
     if (!((F[i] - F[i - 1]) * direction > 0)) monotone = false;
   }
-  if (!monotone) fatal("[VORN] Input function values are not strictly monotone.");
+  if (!monotone) fatal("Input function values are not strictly monotone.");
 
   // No end conditions, and strictly monotone data leave the direction-change adjustments
   // without effect. Passing the capacity of the work vector (rather than 2 * (n - 1))

@@ -187,7 +187,7 @@ void prepareFunctions(FunctionStore& store) {
 }
 
 void coldstart(FunctionStore& store) {
-  writeLine("[VORN] Coldstarting Vorn Extrinsic Functions Package...");
+  writeVornLine("Coldstarting Vorn Extrinsic Functions Package...");
   readParameterFile(store);
   readDataFile(store);
   prepareFunctions(store);
