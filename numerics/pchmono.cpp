@@ -29,6 +29,7 @@ void PCHSET(const double* X, const double* F, int n, double* D) {
   double WK[workCapacity + 1];
   int IERR = 0;
   PCHIC(IC, VC, 1.0, n, X, F + 1, D + 1, 1, WK, workCapacity, IERR);
+  if (IERR < 0) failPCHIC(IERR);
 }
 
 void PCHEVAL(const double* X, const double* F, int n, const double* D, double x, double& value,
