@@ -1,5 +1,6 @@
 #include "core/messages.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -73,6 +74,8 @@ std::string formatInt(long long value) {
 
 void writeLine(std::string_view text) { currentSink(text, currentContext); }
 
+void writeVornLine(std::string_view text) { writeLine(std::string(vornPrefix).append(text)); }
+
 LineCapture::LineCapture() : previousSink_(currentSink), previousContext_(currentContext) {
   currentSink = &LineCapture::append;
   currentContext = this;
@@ -89,12 +92,20 @@ void LineCapture::append(std::string_view line, void* context) {
   self->text_ += "\r\n";
 }
 
-void fatal(std::string line) { throw FatalError(std::move(line)); }
+void fatal(std::string_view text) { throw FatalError(std::string(vornPrefix).append(text)); }
 
 void endProcess(std::string_view line) {
   writeLine(line);
   std::fflush(stdout);
   std::_Exit(1);
+}
+
+void endProcessWith(std::string_view text) {
+  char line[vornPrefix.size() + 200];
+  const std::size_t length = std::min(text.size(), sizeof line - vornPrefix.size());
+  std::copy(vornPrefix.begin(), vornPrefix.end(), line);
+  std::copy_n(text.begin(), length, line + vornPrefix.size());
+  endProcess(std::string_view(line, vornPrefix.size() + length));
 }
 
 }  // namespace vorn

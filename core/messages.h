@@ -2,9 +2,11 @@
 //
 // Every message is one line on standard output ended by exactly CR LF. Numbers inside
 // messages use two fixed formats: plain decimal integers and a 23-character scientific
-// form for reals. A fatal error is raised as a FatalError carrying its message line; only
-// the library boundary turns it into the written line and the end of the process, so the
-// readers, the coldstart and the engines can be run and tested in-process.
+// form for reals. The library's own lines start with "[VORN] ", which the functions below
+// add: callers pass the text after it. A fatal error is raised as a FatalError carrying its
+// message line; only the library boundary turns it into the written line and the end of
+// the process, so the readers, the coldstart and the engines can be run and tested
+// in-process.
 #pragma once
 
 #include <exception>
@@ -22,9 +24,16 @@ std::string formatReal(double value);
 // Decimal, no leading zeros or spaces, '-' for negatives.
 std::string formatInt(long long value);
 
+// The start of every line of the library's own, fatal or not (a few lines relayed as they
+// are, such as the report of an unknown format, go without it).
+inline constexpr std::string_view vornPrefix = "[VORN] ";
+
 // Writes `text` followed by CR LF to the current line sink (standard output unless a
 // test has redirected it) and flushes it.
 void writeLine(std::string_view text);
+
+// Writes "[VORN] " and `text` as one line.
+void writeVornLine(std::string_view text);
 
 // Where message lines go. The default sink writes to standard output in binary form, so
 // that the line end is CR LF on every platform.
@@ -58,11 +67,16 @@ class FatalError : public std::exception {
   std::string line_;
 };
 
-// Raises the fatal error whose message line is `line`.
-[[noreturn]] void fatal(std::string line);
+// Raises the fatal error whose message line is "[VORN] " and `text`.
+[[noreturn]] void fatal(std::string_view text);
 
 // The boundary's end of a fatal error: writes the line, flushes standard output and ends
 // the process at once with exit status 1.
 [[noreturn]] void endProcess(std::string_view line);
+
+// The same for a failure the boundary names itself: writes "[VORN] " and `text` (at most
+// 200 characters; a constant of the boundary) without allocating, since it may report an
+// exhausted heap.
+[[noreturn]] void endProcessWith(std::string_view text);
 
 }  // namespace vorn

@@ -189,7 +189,7 @@ std::int32_t evaluate(std::int32_t mode, std::int32_t nargs, const double* args,
   } catch (const vorn::FatalError& error) {
     vorn::endProcess(error.line());
   } catch (...) {
-    vorn::endProcess("[VORN] Internal error during evaluation.");
+    vorn::endProcessWith("Internal error during evaluation.");
   }
 
   if (!writtenEntriesFinite(def, result, mode)) return refuseResult(def, n, callback, context);

@@ -27,9 +27,9 @@ VORN_EXPORT void VORN_CALL xcreate(void** handle) {
   } catch (const vorn::FatalError& error) {
     vorn::endProcess(error.line());
   } catch (const std::bad_alloc&) {
-    vorn::endProcess("[VORN] Out of memory while loading the function data.");
+    vorn::endProcessWith("Out of memory while loading the function data.");
   } catch (...) {
-    vorn::endProcess("[VORN] Internal error while loading the function data.");
+    vorn::endProcessWith("Internal error while loading the function data.");
   }
 }
 

@@ -11,7 +11,7 @@ void checkKnotsAscending(const FunctionStore& store, int n, Axis axis) {
     // "not greater" rather than "less or equal", so that a NaN knot fails too.
     if (!(list->values[i] > list->values[i - 1])) {
       const char* axisName = axis == Axis::X ? "X" : "Y";
-      fatal(std::string("[VORN] ") + axisName + "-knots are not stricly ascending for function " +
+      fatal(std::string(axisName) + "-knots are not stricly ascending for function " +
             formatInt(n) + " at " + axisName + "= " + formatReal(list->values[i - 1]));
     }
   }
@@ -19,7 +19,7 @@ void checkKnotsAscending(const FunctionStore& store, int n, Axis axis) {
 
 void checkGridSize(int nx, int ny) {
   if (nx > gridCapacity || ny > gridCapacity)
-    fatal("[VORN] Maximum number of knots is " + formatInt(gridCapacity) + " along X- and " +
+    fatal("Maximum number of knots is " + formatInt(gridCapacity) + " along X- and " +
           formatInt(gridCapacity) + " along Y-axes.");
 }
 

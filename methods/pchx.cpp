@@ -15,7 +15,7 @@ void preparePCHX(FunctionStore& store, int n) {
   const int nx = countOf(store.xKnots[n]);
   const int nf = countOf(store.fValues[n]);
   if (nf < nx)
-    fatal("[VORN] PCHX function " + formatInt(n) + " has fewer values (" + formatInt(nf) +
+    fatal("PCHX function " + formatInt(n) + " has fewer values (" + formatInt(nf) +
           ") than X-knots (" + formatInt(nx) + ").");
 
   // PCHSET refuses fewer than 4 knots before it reads any, so absent lists are safe here.

@@ -33,7 +33,7 @@ void preparePCHXYG(FunctionStore& store, int n) {
   checkKnotsAscending(store, n, Axis::X);
   checkKnotsAscending(store, n, Axis::Y);
   if (nf < nx * ny)
-    fatal("[VORN] PCHXYG function " + formatInt(n) + " has " + formatInt(nf) +
+    fatal("PCHXYG function " + formatInt(n) + " has " + formatInt(nf) +
           " values, fewer than its " + formatInt(nx) + " x " + formatInt(ny) + " grid nodes.");
 
   const auto grids = std::make_unique<PreparationGrids>();

@@ -15,11 +15,11 @@ void preparePCSX(FunctionStore& store, int n) {
   // Parabolic conditions at both ends leave fewer than three knots without a unique
   // spline.
   if (nx < 3)
-    fatal("[VORN] Cubic spline needs at least 3 knots for function " + formatInt(n) + ".");
+    fatal("Cubic spline needs at least 3 knots for function " + formatInt(n) + ".");
   // Values beyond the X count are ignored.
   const int nf = countOf(store.fValues[n]);
   if (nf < nx)
-    fatal("[VORN] Cubic spline needs " + formatInt(nx) + " values for function " + formatInt(n) +
+    fatal("Cubic spline needs " + formatInt(nx) + " values for function " + formatInt(n) +
           ", found " + formatInt(nf) + ".");
 
   PreparedPCSX prepared{newList(), std::make_unique<SplinePieces>()};

@@ -22,12 +22,12 @@ void preparePCSXYG(FunctionStore& store, int n) {
   // Parabolic conditions at both ends leave fewer than three knots without a unique
   // spline.
   if (nx < 3 || ny < 3)
-    fatal("[VORN] Cubic spline needs at least 3 knots along each axis for function " +
+    fatal("Cubic spline needs at least 3 knots along each axis for function " +
           formatInt(n) + ".");
   // Values beyond the grid are ignored.
   const int nf = countOf(store.fValues[n]);
   if (nf < nx * ny)
-    fatal("[VORN] Cubic spline needs " + formatInt(nx * ny) + " values for the " + formatInt(nx) +
+    fatal("Cubic spline needs " + formatInt(nx * ny) + " values for the " + formatInt(nx) +
           " by " + formatInt(ny) + " grid of function " + formatInt(n) + ", found " +
           formatInt(nf) + ".");
 

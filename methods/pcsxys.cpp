@@ -49,10 +49,10 @@ void preparePCSXYSWith(FunctionStore& store, int n, ShepardSetupFn setup) {
   const int ny = countOf(store.yKnots[n]);
   const int nf = countOf(store.fValues[n]);
   if (std::min({nx, ny, nf}) < 10)
-    fatal("[VORN] Minimum number of knots is 10 for XY-scattered data.");
+    fatal("Minimum number of knots is 10 for XY-scattered data.");
   // The set-up reads N = nx entries of every list.
   if (ny < nx || nf < nx)
-    fatal("[VORN] XY-scattered function " + formatInt(n) + " has " + formatInt(nx) +
+    fatal("XY-scattered function " + formatInt(n) + " has " + formatInt(nx) +
           " X values but only " + formatInt(std::min(ny, nf)) + " Y or F values.");
 
   const int N = nx;
@@ -68,13 +68,13 @@ void preparePCSXYSWith(FunctionStore& store, int n, ShepardSetupFn setup) {
          NW, NR, rec.LCELL, rec.LNEXT, rec.XMIN, rec.YMIN, rec.DX, rec.DY, rec.RMAX, rec.RW,
          rec.A, IER);
   if (IER != 0)
-    fatal("[VORN] Interpolation with scattered data failed during initialization. " +
+    fatal("Interpolation with scattered data failed during initialization. " +
           setupFailure(IER));
   // At extreme scales (coordinates below about 1e-77, or values near the largest double)
   // the fit's weights overflow and the set-up, whose conditioning tests are false for NaN,
   // reports success with non-finite cubics; every evaluation would then return NaN.
   if (!finiteInterpolant(rec, N))
-    fatal("[VORN] Interpolation with scattered data failed during initialization. "
+    fatal("Interpolation with scattered data failed during initialization. "
           "The nodal fits overflow: rescale the coordinates or the values.");
 
   // The nodes gathered cell by cell, once, for the evaluations.
@@ -92,7 +92,7 @@ void evalPCSXYS(const PreparedFunction& record, double x, double y, EvalResult& 
   evalShepardLayout(x, y, rec.NR, rec.XMIN, rec.YMIN, rec.DX, rec.DY, rec.RMAX,
                     *prepared.nodes, C, CX, CY, CXX, CXY, CYY, IER);
   if (IER != 0)
-    fatal("[VORN] Interpolation with XY-scattered data failed during evaluation. " +
+    fatal("Interpolation with XY-scattered data failed during evaluation. " +
           evaluationFailure(IER));
   shepardResult(C, CX, CY, CXX, CXY, CYY, out);
 }

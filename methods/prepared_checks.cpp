@@ -134,7 +134,7 @@ void checkPreparedFinite(const FunctionStore& store, int n) {
   const bool finite =
       std::visit([](const auto& prepared) { return allFinite(prepared); }, store.prepared[n]);
   if (!finite)
-    fatal("[VORN] Function " + formatInt(n) +
+    fatal("Function " + formatInt(n) +
           " cannot be prepared: its data overflow double precision (values too large or knots "
           "too close).");
 }

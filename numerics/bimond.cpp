@@ -83,9 +83,9 @@ void BIMOND(const double* X, const double* Y, const BiGrid& F, int NX, int NY, B
   bicubic::checkSize(NX, NY);
   const bicubic::Setup s(X, Y, F, NX, NY);
   if (!s.monotoneAlongY())
-    fatal("[VORN] Input function values are not strictly monotone along Y-axis.");
+    fatal("Input function values are not strictly monotone along Y-axis.");
   if (!s.monotoneAlongX())
-    fatal("[VORN] Input function values are not strictly monotone along X-axis.");
+    fatal("Input function values are not strictly monotone along X-axis.");
 
   bicubic::setFirstPartials(X, Y, s, FX, FY);
   const BiGrid FX0 = FX;
@@ -120,9 +120,7 @@ namespace bicubic {
 
 void checkSize(int NX, int NY) {
   if (NX < 4 || NY < 4)
-    fatal(
-        "[VORN] Input data must be 2-dimensional with at least 4 points along each input "
-        "axis.");
+    fatal("Input data must be 2-dimensional with at least 4 points along each input axis.");
 }
 
 Setup::Setup(const double* X, const double* Y, const BiGrid& values, int nx, int ny)
@@ -155,12 +153,16 @@ void setFirstPartials(const double* X, const double* Y, const Setup& s, BiGrid& 
   const double VC[2] = {0.0, 0.0};
   double WK[2 * (biGridSide - 1) + 1];  // WK[1..NWK]
   int IERR = 0;
-  // PCHIC ends the set-up on every error itself, so IERR needs no inspection.
-  for (int j = 1; j <= s.NY; ++j)
+  // The first failure ends the set-up.
+  for (int j = 1; j <= s.NY; ++j) {
     PCHIC(IC, VC, 1.0, s.NX, X, s.F.alongX(j), FX.alongX(j), biGridSide, WK,
           2 * (s.NX - 1), IERR);
-  for (int i = 1; i <= s.NX; ++i)
+    if (IERR < 0) failPCHIC(IERR);
+  }
+  for (int i = 1; i <= s.NX; ++i) {
     PCHIC(IC, VC, 1.0, s.NY, Y, s.F.alongY(i), FY.alongY(i), 1, WK, 2 * (s.NY - 1), IERR);
+    if (IERR < 0) failPCHIC(IERR);
+  }
 }
 
 void boundsFromX(const Setup& s, const BiGrid& FX0, int j, double limiterSign, double* UDEC,

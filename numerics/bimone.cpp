@@ -103,7 +103,7 @@ void BIMONE(const double* X, const double* Y, const BiGrid& F, int NX, int NY, B
   const bool MY = s.monotoneAlongY();
   const bool MX = s.monotoneAlongX();
   if (!MY && !MX)
-    fatal("[VORN] Input function values are not strictly monotone along either axis.");
+    fatal("Input function values are not strictly monotone along either axis.");
   if (MX)
     monotoneAlongFirstAxis(X, Y, s, FX, FY, FXY);
   else

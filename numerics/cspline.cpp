@@ -100,7 +100,7 @@ void SplineLocate(const double* xa, int n, double x, int& klo, int& khi) {
     else
       klo = k;
   }
-  if (n < 2 || xa[khi] == xa[klo]) fatal("[VORN] Oops, bad xa in bisection.");
+  if (n < 2 || xa[khi] == xa[klo]) fatal("Oops, bad xa in bisection.");
 }
 
 double SplineValue(const double* xa, const double* ya, const double* M, int n, double x) {

@@ -5,9 +5,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
-#include <string>
 
-#include "core/messages.h"
 #include "numerics/f2p.h"
 
 namespace vorn {
@@ -28,12 +26,6 @@ std::ptrdiff_t at(int i, int INCFD) {
 
 // |code| > limit without forming abs() of the most negative integer.
 bool beyond(int code, int limit) { return code < -limit || code > limit; }
-
-std::string withIerr(const char* text, int IERR) { return text + formatInt(IERR); }
-
-[[noreturn]] void halt(const char* text, int IERR) { fatal(withIerr(text, IERR)); }
-
-void report(const char* text, int IERR) { writeLine(withIerr(text, IERR)); }
 
 // Makes the end derivative DEND compatible with monotonicity next to the end slope SEND;
 // returns whether it had to change it.
@@ -68,17 +60,31 @@ double PCHSD(double S1, double S2, double H1, double H2) {
 
 void PCHIC(const int (&IC)[2], const double (&VC)[2], double SWITCH, int N, const double* X,
            const double* F, double* D, int INCFD, double* WK, int NWK, int& IERR) {
-  if (N < 2) halt("[VORN] PCHIC NUMBER OF DATA POINTS LESS THAN TWO. IERR=", IERR = -1);
-  if (INCFD < 1) halt("[VORN] PCHIC INCREMENT LESS THAN ONE. IERR=", IERR = -2);
+  if (N < 2) {
+    IERR = -1;
+    return;
+  }
+  if (INCFD < 1) {
+    IERR = -2;
+    return;
+  }
   for (int i = 2; i <= N; ++i) {
-    if (!(X[i] > X[i - 1])) halt("[VORN] PCHIC X-ARRAY NOT STRICTLY INCREASING. IERR=", IERR = -3);
+    if (!(X[i] > X[i - 1])) {
+      IERR = -3;
+      return;
+    }
   }
   IERR = 0;
   if (beyond(IC[0], 5)) IERR -= 1;
   if (beyond(IC[1], 5)) IERR -= 2;
-  if (IERR < 0) halt("[VORN] PCHIC IC OUT OF RANGE. IERR=", IERR -= 3);
-  if (2 * (static_cast<long long>(N) - 1) > NWK)
-    halt("[VORN] PCHIC WORK ARRAY TOO SMALL. IERR=", IERR = -7);
+  if (IERR < 0) {
+    IERR -= 3;
+    return;
+  }
+  if (2 * (static_cast<long long>(N) - 1) > NWK) {
+    IERR = -7;
+    return;
+  }
 
   double* const H = WK;
   double* const S = WK + (N - 1);
@@ -91,12 +97,15 @@ void PCHIC(const int (&IC)[2], const double (&VC)[2], double SWITCH, int N, cons
   PCHCI(N, H, S, D, INCFD);
   if (N > 2 && SWITCH != 0) {
     PCHCS(SWITCH, N, H, S, D, INCFD, IERR);
-    if (IERR != 0) halt("[VORN] PCHIC ERROR RETURN FROM PCHCS. IERR=", IERR = -8);
+    if (IERR != 0) {
+      IERR = IERR == -2 ? -10 : -8;
+      return;
+    }
   }
 
   if (IC[0] != 0 || IC[1] != 0) {
     PCHCE(IC, VC, N, X, H, S, D, INCFD, IERR);
-    if (IERR < 0) halt("[VORN] PCHIC ERROR RETURN FROM PCHCE. IERR=", IERR = -9);
+    if (IERR < 0) IERR = -9;
   }
 }
 
@@ -225,7 +234,7 @@ void PCHSW(double DFMAX, int IEXTRM, double& D1, double& D2, double H, double SL
   if (D1 == 0) {
     // The cubic leaves the left end flat; its extremum is the one inside the interval.
     if (D2 == 0) {
-      report("[VORN] PCHSW D1 AND/OR D2 INVALID. IERR=", IERR = -1);
+      IERR = -1;
       return;
     }
     const double RHO = SLOPE / D2;
@@ -254,7 +263,7 @@ void PCHSW(double DFMAX, int IEXTRM, double& D1, double& D2, double H, double SL
       THAT = 1 / (THREE * NU);
     } else {
       if (LAMBDA <= 0) {
-        report("[VORN] PCHSW D1 AND/OR D2 INVALID. IERR=", IERR = -1);
+        IERR = -1;
         return;
       }
       NU = (1 - LAMBDA) - TWO * RHO;
@@ -262,7 +271,10 @@ void PCHSW(double DFMAX, int IEXTRM, double& D1, double& D2, double H, double SL
       CP = NU + SIGMA;
       if (std::fabs(NU) > SMALL) {
         const double RADCAL = SIGMA * SIGMA + (NU - (TWO * RHO + 1)) * NU;
-        if (RADCAL < 0) halt("[VORN] PCHSW NEGATIVE RADICAL. IERR=", IERR = -2);
+        if (RADCAL < 0) {
+          IERR = -2;
+          return;
+        }
         THAT = (CP - std::sqrt(RADCAL)) / (THREE * NU);
       } else {
         THAT = 1 / (TWO * SIGMA);
@@ -301,7 +313,7 @@ void PCHCE(const int (&IC)[2], const double (&VC)[2], int N, const double* X, co
       for (int j = 1; j < K; ++j) ST[j] = S[K - j];
       d(1) = PCHDF(K, XT, ST, IERF);
       if (IERF != 0) {
-        report("[VORN] PCHCE ERROR RETURN FROM PCHDF. IERR=", IERR = -1);
+        IERR = -1;
         return;
       }
     } else {  // K = 5: the second derivative continuous at X(2)
@@ -322,7 +334,7 @@ void PCHCE(const int (&IC)[2], const double (&VC)[2], int N, const double* X, co
       for (int j = 1; j < K; ++j) ST[j] = S[N - K + j];
       d(N) = PCHDF(K, XT, ST, IERF);
       if (IERF != 0) {
-        report("[VORN] PCHCE ERROR RETURN FROM PCHDF. IERR=", IERR = -1);
+        IERR = -1;
         return;
       }
     } else {  // K = 5: the second derivative continuous at X(N-1)
@@ -336,7 +348,7 @@ void PCHCE(const int (&IC)[2], const double (&VC)[2], int N, const double* X, co
 
 double PCHDF(int K, const double* XT, double* ST, int& IERR) {
   if (K < 3) {
-    report("[VORN] PCHDF K LESS THAN THREE. IERR=", IERR = -1);
+    IERR = -1;
     return 0;
   }
   // Divided differences of increasing order, in place.

@@ -13,13 +13,13 @@ constexpr int workCapacity = 2048;
 }  // namespace
 
 void PCHSET(const double* X, const double* F, int n, double* D) {
-  if (n < 4) fatal("[VORN] Input data must be 1-dimensional with at least 4 points.");
+  if (n < 4) fatal("Input data must be 1-dimensional with at least 4 points.");
   const double direction = F[2] > F[1] ? 1.0 : -1.0;
   bool monotone = true;
   for (int i = 2; i <= n; ++i) {
     if (!((F[i] - F[i - 1]) * direction > 0)) monotone = false;
   }
-  if (!monotone) fatal("[VORN] Input function values are not strictly monotone.");
+  if (!monotone) fatal("Input function values are not strictly monotone.");
 
   // No end conditions, and strictly monotone data leave the direction-change adjustments
   // without effect. Passing the capacity of the work vector (rather than 2 * (n - 1))
@@ -29,6 +29,7 @@ void PCHSET(const double* X, const double* F, int n, double* D) {
   double WK[workCapacity + 1];
   int IERR = 0;
   PCHIC(IC, VC, 1.0, n, X, F + 1, D + 1, 1, WK, workCapacity, IERR);
+  if (IERR < 0) failPCHIC(IERR);
 }
 
 void PCHEVAL(const double* X, const double* F, int n, const double* D, double x, double& value,

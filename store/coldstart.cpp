@@ -154,7 +154,7 @@ void prepareFunctions(FunctionStore& store, const MethodPreparations& methods) {
 }
 
 void coldstart(FunctionStore& store, const MethodPreparations& methods) {
-  writeLine("[VORN] Coldstarting Vorn Extrinsic Functions Package...");
+  writeVornLine("Coldstarting Vorn Extrinsic Functions Package...");
   readParameterFile(store);
   readDataFile(store);
   prepareFunctions(store, methods);

@@ -56,7 +56,7 @@ class DataFileReader {
  private:
   // A problem with the current line.
   [[noreturn]] void fail(const std::string& what) const {
-    fatal("[VORN] " + what + atLine(fileName_, lineNumber_));
+    fatal(what + atLine(fileName_, lineNumber_));
   }
 
   static std::size_t slot(int n, Code code) {
@@ -71,7 +71,7 @@ class DataFileReader {
     const std::optional<long long> number = parseInteger(numberText);
     if (!number) fail("Invalid function number " + quoted(numberText));
     if (*number > maxFunctions)
-      fatal("[VORN] Maximum number of functions is " + formatInt(maxFunctions) + ".");
+      fatal("Maximum number of functions is " + formatInt(maxFunctions) + ".");
     // Nothing else of an unlisted function's record is looked at.
     if (*number < 1 || !store_.listed[*number]) return;
     const int n = static_cast<int>(*number);
@@ -84,7 +84,7 @@ class DataFileReader {
     const std::optional<long long> index = parseInteger(indexText);
     if (!index) fail("Invalid knot index " + quoted(indexText));
     if (*index >= listCapacity)
-      fatal("[VORN] Maximum number of knots is " + formatInt(listCapacity) + ".");
+      fatal("Maximum number of knots is " + formatInt(listCapacity) + ".");
     if (*index < 0) fail("Negative knot index " + quoted(indexText));
 
     // The code field runs up to the first space; the value is all after that space.
@@ -108,7 +108,7 @@ class DataFileReader {
     const Code* code = std::find_if(std::begin(codes), std::end(codes),
                                     [letter](Code c) { return codeLetter(c) == letter; });
     if (code == std::end(codes))
-      fatal("[VORN] Oops, invalid record code '" + printable(std::string_view(&letter, 1)) +
+      fatal("Oops, invalid record code '" + printable(std::string_view(&letter, 1)) +
             "' found in input file.");
 
     std::bitset<listCapacity>& set = indexSet_[slot(n, *code)];
@@ -132,12 +132,12 @@ class DataFileReader {
         const std::bitset<listCapacity>& set = indexSet_[slot(n, code)];
         for (int i = 0; i < count; ++i)
           if (!set.test(static_cast<std::size_t>(i)))
-            fatal("[VORN] Missing knot index " + formatInt(i) + " for the " + codeLetter(code) +
+            fatal("Missing knot index " + formatInt(i) + " for the " + codeLetter(code) +
                   " records of function " + formatInt(n) + " in file '" + printable(fileName_) +
                   "'.");
       }
       if (hasValues(store_, n) && countOf(store_.xKnots[n]) == 0)
-        fatal("[VORN] Function " + formatInt(n) + " has F records but no X records in file '" +
+        fatal("Function " + formatInt(n) + " has F records but no X records in file '" +
               printable(fileName_) + "'.");
     }
   }

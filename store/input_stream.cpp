@@ -61,7 +61,7 @@ std::FILE* openRegularFile(const std::string& name) {
 
 std::FILE* openOrFail(const std::string& name) {
   std::FILE* file = openRegularFile(name);
-  if (file == nullptr) fatal("[VORN] File '" + printable(name) + "' not found.");
+  if (file == nullptr) fatal("File '" + printable(name) + "' not found.");
   // The stream buffer is the only buffer: reads go straight into it.
   std::setvbuf(file, nullptr, _IONBF, 0);
   return file;
@@ -87,7 +87,7 @@ InputFileStream::Buffer::int_type InputFileStream::Buffer::underflow() {
 void requireReadToEnd(const std::istream& in, const std::string& fileName) {
   // A read that reached the end sets eofbit; badbit, or failbit alone, mean it stopped short.
   if (in.bad() || (in.fail() && !in.eof()))
-    fatal("[VORN] File '" + printable(fileName) + "' could not be read.");
+    fatal("File '" + printable(fileName) + "' could not be read.");
 }
 
 }  // namespace vorn

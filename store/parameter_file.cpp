@@ -24,10 +24,10 @@ void readKindLine(FunctionStore& store, int kind, std::string_view text) {
     const std::string_view token = text.substr(0, space);
     const std::optional<long long> n = parseInteger(token);
     if (!n)
-      fatal("[VORN] Invalid function number " + quoted(token) +
+      fatal("Invalid function number " + quoted(token) +
             atLine(parameterFileName, lineNumber));
     if (*n < 1 || *n > maxFunctions)
-      fatal("[VORN] Function number " + quoted(token) + " is outside 1 to " +
+      fatal("Function number " + quoted(token) + " is outside 1 to " +
             formatInt(maxFunctions) + atLine(parameterFileName, lineNumber));
     store.inList[kind][*n] = 1;
     store.listed[*n] = 1;

@@ -15,6 +15,7 @@
 #include "tests/reference/reference_data.h"
 #include "tests/support/boundary.h"
 #include "tests/support/sanitizers.h"
+#include "tests/support/standard_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -113,38 +114,30 @@ TEST(AllocationCounting, SeesTheAllocationsInsideTheLibrary) {
   EXPECT_GT(during, 0);
 }
 
-class Allocation : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    data_ = new reference::LoadedData(library(), reference::standardDataSet());
-  }
-  static void TearDownTestSuite() {
-    delete data_;
-    data_ = nullptr;
-  }
-  static reference::LoadedData* data_;
-};
-reference::LoadedData* Allocation::data_ = nullptr;
+class Allocation : public StandardData {};
+class AllocationOfEvaluations : public EveryStandardFunction {};
 
-TEST_F(Allocation, NoEvaluationAllocatesAtAnyLevel) {
-  for (const StandardFunction& f : reference::standardFunctions()) {
-    std::vector<Point> points = reference::randomPoints(data_->store(), f.number, f.method, 500,
-                                                        0.2, static_cast<std::uint64_t>(f.number));
-    points.push_back({data_->store().xKnots[f.number]->values[2],
-                      f.ny > 0 ? data_->store().yKnots[f.number]->values[2] : 0.0});
-    for (int mode = 0; mode <= 2; ++mode) {
-      EvalResult out;
-      int refused = 0;
-      const long long before = allocations();
-      for (const Point& p : points)
-        if (reference::callExport(library(), f.method, f.number, p.x, p.y, mode, out) != 0)
-          ++refused;
-      const long long count = allocations() - before;
-      EXPECT_EQ(refused, 0);
-      EXPECT_EQ(count, 0) << methodDef(f.method).name << " " << f.size << " mode " << mode;
-    }
+TEST_P(AllocationOfEvaluations, NoEvaluationAllocatesAtAnyLevel) {
+  const StandardFunction& f = GetParam();
+  std::vector<Point> points = reference::randomPoints(store(), f.number, f.method, 500, 0.2,
+                                                      static_cast<std::uint64_t>(f.number));
+  points.push_back({store().xKnots[f.number]->values[2],
+                    f.ny > 0 ? store().yKnots[f.number]->values[2] : 0.0});
+  for (int mode = 0; mode <= 2; ++mode) {
+    EvalResult out;
+    int refused = 0;
+    const long long before = allocations();
+    for (const Point& p : points)
+      if (reference::callExport(library(), f.method, f.number, p.x, p.y, mode, out) != 0)
+        ++refused;
+    const long long count = allocations() - before;
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(count, 0) << "mode " << mode;
   }
 }
+INSTANTIATE_TEST_SUITE_P(StandardFunctions, AllocationOfEvaluations,
+                         ::testing::ValuesIn(reference::standardFunctions()),
+                         standardFunctionName);
 
 TEST_F(Allocation, NoRefusedCallAllocates) {
   // Per export: a bad argument count, a function that does not exist, one of the other

@@ -50,13 +50,19 @@ TEST(WriteLine, EndsWithCrLf) {
   EXPECT_EQ(capture.text(), "one\r\n\r\n");
 }
 
-TEST(Fatal, CarriesTheLine) {
+TEST(Fatal, CarriesTheLineWithItsPrefix) {
   try {
-    fatal("[VORN] boom");
+    fatal("boom");
     FAIL();
   } catch (const FatalError& error) {
     EXPECT_EQ(error.line(), "[VORN] boom");
   }
+}
+
+TEST(WriteVornLine, StartsWithThePrefixAndEndsWithCrLf) {
+  LineCapture capture;
+  writeVornLine("Coldstarting");
+  EXPECT_EQ(capture.text(), "[VORN] Coldstarting\r\n");
 }
 
 }  // namespace

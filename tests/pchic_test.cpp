@@ -50,9 +50,12 @@ struct PchicCall {
 };
 
 // The line of the FatalError that `call` raises, "" if it returns.
+// The fatal line that the set-ups raise for the call's failure ("" for none).
 std::string haltLine(PchicCall& call) {
+  call.run();
+  if (call.IERR >= 0) return "";
   try {
-    call.run();
+    failPCHIC(call.IERR);
   } catch (const FatalError& error) {
     return error.line();
   }
@@ -498,7 +501,7 @@ TEST(PchicOvershoot, RatioAboveThirdIsLeftAlone) {
   EXPECT_EQ(D2, 0);
 }
 
-TEST(PchicOvershoot, InvalidDerivativesAreReported) {
+TEST(PchicOvershoot, InvalidDerivativesAreRefusedByTheirCode) {
   const std::array<double, 2> pairs[] = {{0, 0}, {1, 2}, {-1, -0.5}};
   for (const auto& pair : pairs) {
     LineCapture capture;
@@ -508,22 +511,49 @@ TEST(PchicOvershoot, InvalidDerivativesAreReported) {
     EXPECT_EQ(IERR, -1);
     EXPECT_EQ(D1, pair[0]);
     EXPECT_EQ(D2, pair[1]);
-    EXPECT_EQ(capture.text(), "[VORN] PCHSW D1 AND/OR D2 INVALID. IERR=-1\r\n");
+    EXPECT_EQ(capture.text(), "");  // the code only: failPCHIC writes the line
   }
 }
 
 // A ratio within rounding of 1/3 and a tiny LAMBDA: the radical, mathematically about
 // LAMBDA, comes out negative by cancellation.
-TEST(PchicOvershoot, NegativeRadicalHalts) {
-  double D1 = 0x1.8000000000003p+1, D2 = -0x1.8000000000003p-67;
+TEST(PchicOvershoot, NegativeRadicalIsRefusedByItsCode) {
+  const double D1Before = 0x1.8000000000003p+1, D2Before = -0x1.8000000000003p-67;
+  double D1 = D1Before, D2 = D2Before;
   int IERR = 99;
-  try {
-    PCHSW(1, 1, D1, D2, 1, 1, IERR);
-    ADD_FAILURE() << "no halt";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.line(), "[VORN] PCHSW NEGATIVE RADICAL. IERR=-2");
-  }
+  LineCapture capture;
+  PCHSW(1, 1, D1, D2, 1, 1, IERR);
   EXPECT_EQ(IERR, -2);
+  EXPECT_EQ(D1, D1Before);
+  EXPECT_EQ(D2, D2Before);
+  EXPECT_EQ(capture.text(), "");
+}
+
+// The failures that a part of PCHIC reports: the part's line, the line of each routine that
+// passed it on, and the fatal line.
+TEST(PchicFailureLines, PartsAndTheRoutinesThatPassThemOn) {
+  struct Case {
+    int IERR;
+    std::string lines;  // written before the fatal line
+    std::string fatalLine;
+  } cases[] = {
+      {-8, "[VORN] PCHSW D1 AND/OR D2 INVALID. IERR=-1\r\n",
+       "[VORN] PCHIC ERROR RETURN FROM PCHCS. IERR=-8"},
+      {-9,
+       "[VORN] PCHDF K LESS THAN THREE. IERR=-1\r\n"
+       "[VORN] PCHCE ERROR RETURN FROM PCHDF. IERR=-1\r\n",
+       "[VORN] PCHIC ERROR RETURN FROM PCHCE. IERR=-9"},
+      {-10, "", "[VORN] PCHSW NEGATIVE RADICAL. IERR=-2"},
+  };
+  for (const Case& c : cases) {
+    LineCapture capture;
+    try {
+      failPCHIC(c.IERR);
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.line(), c.fatalLine) << c.IERR;
+    }
+    EXPECT_EQ(capture.text(), c.lines) << c.IERR;
+  }
 }
 
 TEST(PchicDividedDifferences, DerivativeOfTheInterpolatingPolynomial) {
@@ -535,14 +565,14 @@ TEST(PchicDividedDifferences, DerivativeOfTheInterpolatingPolynomial) {
   EXPECT_EQ(IERR, 0);
 }
 
-TEST(PchicDividedDifferences, FewerThanThreePointsAreReported) {
+TEST(PchicDividedDifferences, FewerThanThreePointsAreRefusedByTheirCode) {
   LineCapture capture;
   const double XT[5] = {0, 0, 1, 0, 0};
   double ST[5] = {0, 5, 0, 0, 0};
   int IERR = 99;
   EXPECT_EQ(PCHDF(2, XT, ST, IERR), 0);
   EXPECT_EQ(IERR, -1);
-  EXPECT_EQ(capture.text(), "[VORN] PCHDF K LESS THAN THREE. IERR=-1\r\n");
+  EXPECT_EQ(capture.text(), "");
 }
 
 TEST(PchicHelpers, SignsAndAverages) {

@@ -24,6 +24,7 @@
 #include "tests/reference/reference_data.h"
 #include "tests/reference/reference_eval.h"
 #include "tests/support/boundary.h"
+#include "tests/support/standard_data.h"
 
 namespace vorn::test {
 namespace {
@@ -33,19 +34,7 @@ using reference::StandardFunction;
 
 constexpr double bound = 1e-13;
 
-class ReferenceAgreement : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    data_ = new reference::LoadedData(library(), reference::standardDataSet());
-  }
-  static void TearDownTestSuite() {
-    delete data_;
-    data_ = nullptr;
-  }
-  static const FunctionStore& store() { return data_->store(); }
-  static reference::LoadedData* data_;
-};
-reference::LoadedData* ReferenceAgreement::data_ = nullptr;
+class ReferenceAgreement : public EveryStandardFunction {};
 
 // The smallest spacing of the knots X[1..n].
 double smallestSpacing(const TvalueList& X) {
@@ -151,21 +140,21 @@ std::vector<Point> specialPoints(const FunctionStore& s, const StandardFunction&
   return points;
 }
 
-TEST_F(ReferenceAgreement, RandomPointsInsideAndUpToOneCellOutside) {
-  for (const StandardFunction& f : reference::standardFunctions()) {
-    SCOPED_TRACE(std::string(methodDef(f.method).name) + " " + f.size);
-    expectAgreement(store(), f,
-                    reference::randomPoints(store(), f.number, f.method, 4000, 0.25,
-                                            static_cast<std::uint64_t>(f.number)));
-  }
+TEST_P(ReferenceAgreement, RandomPointsInsideAndUpToOneCellOutside) {
+  const StandardFunction& f = GetParam();
+  expectAgreement(store(), f,
+                  reference::randomPoints(store(), f.number, f.method, 4000, 0.25,
+                                          static_cast<std::uint64_t>(f.number)));
 }
 
-TEST_F(ReferenceAgreement, KnotsNodesKnotLinesAndNaN) {
-  for (const StandardFunction& f : reference::standardFunctions()) {
-    SCOPED_TRACE(std::string(methodDef(f.method).name) + " " + f.size);
-    expectAgreement(store(), f, specialPoints(store(), f));
-  }
+TEST_P(ReferenceAgreement, KnotsNodesKnotLinesAndNaN) {
+  const StandardFunction& f = GetParam();
+  expectAgreement(store(), f, specialPoints(store(), f));
 }
+
+INSTANTIATE_TEST_SUITE_P(StandardFunctions, ReferenceAgreement,
+                         ::testing::ValuesIn(reference::standardFunctions()),
+                         standardFunctionName);
 
 // Rough data over very uneven knots, where a cell's polynomial in powers of its
 // coordinates is badly conditioned: random values in [-1, 1] on knots whose spacings are

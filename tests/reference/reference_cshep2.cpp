@@ -1,7 +1,6 @@
-// The cubic Shepard set-up as the method lays it out, a copy of the library's set-up
-// before its neighbour searches and its rotations were made faster: a fresh GETNP2 for
-// every neighbour, one rotation at a time. The yardstick that the library's set-up must
-// match bit for bit.
+// The cubic Shepard set-up in its plainest form: a fresh GETNP2 for every neighbour and one
+// Givens rotation at a time. The library's set-up finds the neighbours and applies the
+// rotations in faster ways; it must match this one bit for bit.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

@@ -1,9 +1,10 @@
-// The step-by-step evaluation of each method, kept as the yardstick for the library's own
-// evaluations. Every call does what the method's description lays out, and nothing
-// cleverer: it copies the function's knots, values and prepared data out of the store into
-// local work lists and work grids, finds the piece or cell by a linear scan where the
-// method scans, fits the splines along the first coordinate afresh, and calls the
-// engines' operations (SplineEval, SplineGridEval, PCHCELL, BICELL, CS2HES).
+// The step-by-step evaluation of each method, the yardstick for the library's own
+// evaluations: plain enough to be checked by reading, so that a fast path that differs from
+// it is the one in error. Every call copies the function's knots, values and prepared data
+// out of the store into local work lists and work grids, finds the piece or cell by a
+// linear scan, fits the splines along the first coordinate afresh, and calls the engines'
+// operations (SplineEval, SplineGridEval, PCHCELL, BICELL, CS2HES); it keeps no index, no
+// precomputed piece and no cache.
 //
 // The store must hold function n prepared by the method named; nothing is checked.
 #pragma once
@@ -23,7 +24,8 @@ void stepByStepPCSXYG(const FunctionStore& store, int n, double x, double y, Eva
 void stepByStepPCHX(const FunctionStore& store, int n, double x, EvalResult& out);
 void stepByStepPCHXYG(const FunctionStore& store, int n, double x, double y, EvalResult& out);
 
-// The cubic Shepard evaluation reads the store in place, as the method does. Returns the
+// The cubic Shepard evaluation reads the nodes and the set-up's record in place (CS2HES
+// takes them as they are stored, there is nothing to copy). Returns the
 // evaluation's code IER: 0, or 2 for a point within no node's radius of influence (where
 // the export would end the process); `out` is filled only for 0.
 int stepByStepPCSXYS(const FunctionStore& store, int n, double x, double y, EvalResult& out);

@@ -1,5 +1,6 @@
-// PCSXYS as the method lays it out: CS2HES on the nodes and the prepared record in place,
-// the mixed partial copied into both off-diagonal places.
+// PCSXYS step by step: one CS2HES call on the stored nodes and the set-up's record, without
+// the library's reach pruning or its several nodes at a time; the mixed partial goes into
+// both off-diagonal places of the Hessian.
 #include "numerics/toms790.h"
 #include "tests/reference/reference_eval.h"
 

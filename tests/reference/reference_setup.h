@@ -1,5 +1,5 @@
 // The step-by-step preparation, kept as the yardstick for the library's own: the cubic
-// Shepard set-up as the method lays it out (every neighbour found by a fresh search of the
+// Shepard set-up in its plainest form (every neighbour found by a fresh search of the
 // cell grid, every equation rotated into the triangle one rotation at a time), and the
 // whole store prepared one function after another in ascending order.
 #pragma once
