@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/printable.h"
 #include "store/input_files.h"
+#include "store/input_lines.h"
 #include "store/input_stream.h"
 #include "store/input_syntax.h"
 
@@ -41,10 +42,10 @@ class DataFileReader {
   DataFileReader(FunctionStore& store, std::string_view fileName)
       : store_(store), fileName_(fileName), indexSet_(std::size(codes) * (maxFunctions + 1)) {}
 
-  void read(std::istream& in) {
+  void read(LineReader& lines) {
     bool inBlock = false;
-    std::string line;
-    while (readLine(in, line)) {
+    std::string_view line;
+    while (lines.next(line)) {
       ++lineNumber_;
       if (line.starts_with(blockStart))
         inBlock = true;
@@ -53,7 +54,7 @@ class DataFileReader {
       else if (inBlock && !line.starts_with('$'))
         readRecord(line);
     }
-    requireReadToEnd(in, fileName_);
+    lines.requireReadToEnd(fileName_);
     checkComplete();
   }
 
@@ -157,7 +158,8 @@ class DataFileReader {
 
 void readData(FunctionStore& store, std::istream& in, const std::string& fileName) {
   store.clearFunctionData();
-  DataFileReader(store, fileName).read(in);
+  LineReader lines(in);
+  DataFileReader(store, fileName).read(lines);
 }
 
 void readDataFile(FunctionStore& store) {

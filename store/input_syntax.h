@@ -1,5 +1,5 @@
-// What the two input-file readers share: reading the lines of a file, converting its
-// integers and reals, and naming the place of a problem in a message line.
+// What the two input-file readers share: converting the integers and reals of a file, and
+// naming the place of a problem in a message line.
 //
 // Numbers are converted by the files' own syntax, checked here character by character,
 // and then by std::from_chars, so the decimal separator is always '.' whatever the
@@ -7,16 +7,11 @@
 #pragma once
 
 #include <climits>
-#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vorn {
-
-// Reads the next line into `line` without its end (LF, or CR LF: one trailing CR is
-// dropped). A last line without LF counts. False, with `line` empty, at the end.
-bool readLine(std::istream& in, std::string& line);
 
 // An integer: an optional sign and at least one decimal digit, nothing else. Empty when
 // the text has any other form. A magnitude beyond long long saturates to the nearest end
