@@ -28,6 +28,14 @@ std::unique_ptr<TvalueList>& listOf(FunctionStore& store, int n, Code code) {
   return code == Code::X ? store.xKnots[n] : code == Code::Y ? store.yKnots[n] : store.fValues[n];
 }
 
+// The position of the first `c` in `text`, npos when there is none. The fields of a record
+// are a few bytes long, too short for a call of memchr to pay.
+std::size_t findInField(std::string_view text, char c) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == c) return i;
+  return std::string_view::npos;
+}
+
 std::string_view trimLeadingSpaces(std::string_view text) {
   return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
@@ -70,7 +78,7 @@ class DataFileReader {
 
   void readRecord(std::string_view line) {
     if (line.empty()) fail("Empty record");
-    const std::size_t firstDot = line.find('.');
+    const std::size_t firstDot = findInField(line, '.');
     if (firstDot == std::string_view::npos) fail("Missing '.' after the function number");
     const std::string_view numberText = trimLeadingSpaces(line.substr(0, firstDot));
     const std::optional<long long> number = parseInteger(numberText);
@@ -83,7 +91,7 @@ class DataFileReader {
     store_.maxFun = static_cast<std::uint8_t>(std::max<int>(store_.maxFun, n));
 
     std::string_view rest = line.substr(firstDot + 1);
-    const std::size_t secondDot = rest.find('.');
+    const std::size_t secondDot = findInField(rest, '.');
     if (secondDot == std::string_view::npos) fail("Missing '.' after the knot index");
     const std::string_view indexText = rest.substr(0, secondDot);
     const std::optional<long long> index = parseInteger(indexText);
@@ -94,7 +102,7 @@ class DataFileReader {
 
     // The code field runs up to the first space; the value is all after that space.
     rest = rest.substr(secondDot + 1);
-    const std::size_t space = rest.find(' ');
+    const std::size_t space = findInField(rest, ' ');
     if (space == std::string_view::npos) fail("Missing value");
     const std::string_view valueText = trimSpaces(rest.substr(space + 1));
     if (valueText.empty()) fail("Missing value");

@@ -22,14 +22,16 @@ inline std::optional<long long> parseInteger(std::string_view text) {
   const std::size_t first = !text.empty() && (text.front() == '+' || negative) ? 1 : 0;
   if (first == text.size()) return std::nullopt;
   // The magnitude, held at most at 2^63 (the magnitude of the most negative value); past
-  // that the value saturates, though every further character must still be a digit.
+  // that the value saturates, though every further character must still be a digit. The
+  // first 18 digits stay below 10^18 < 2^63 and need no check.
   constexpr unsigned long long limit = 1ULL << 63;
+  constexpr std::size_t uncheckedDigits = 18;
   unsigned long long magnitude = 0;
   bool saturated = false;
   for (std::size_t i = first; i < text.size(); ++i) {
     const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
     if (digit > 9) return std::nullopt;
-    if (magnitude > (limit - digit) / 10)
+    if (i - first >= uncheckedDigits && magnitude > (limit - digit) / 10)
       saturated = true;
     else
       magnitude = magnitude * 10 + digit;
