@@ -66,14 +66,14 @@ void LineReader::fill() {
   // copied when the source raises part way.
   try {
     if (std::streambuf::traits_type::eq_int_type(source_->sgetc(),
-                                                  std::streambuf::traits_type::eof())) {
+                                                 std::streambuf::traits_type::eof())) {
       ended_ = true;
       return;
     }
     const std::streamsize ready = std::max<std::streamsize>(source_->in_avail(), 1);
     const auto wanted = std::min(static_cast<std::size_t>(ready), capacity_ - end_);
-    end_ += static_cast<std::size_t>(source_->sgetn(buffer_.get() + end_,
-                                                    static_cast<std::streamsize>(wanted)));
+    end_ += static_cast<std::size_t>(
+        source_->sgetn(buffer_.get() + end_, static_cast<std::streamsize>(wanted)));
   } catch (...) {
     broken_ = true;
   }

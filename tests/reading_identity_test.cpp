@@ -116,8 +116,7 @@ void expectSameStore(const FunctionStore& a, const FunctionStore& b, const std::
 
 // Both readers on `text`, delivered as `delivery`, into stores that start as `start`.
 void expectSameReading(const Reader& read, const Reader& lineByLine, const FunctionStore& start,
-                       const std::string& text, const Delivery& delivery,
-                       const std::string& what) {
+                       const std::string& text, const Delivery& delivery, const std::string& what) {
   const auto store = std::make_unique<FunctionStore>();
   const auto expected = std::make_unique<FunctionStore>();
   for (FunctionStore* s : {store.get(), expected.get()}) {
@@ -236,14 +235,15 @@ std::vector<Example> examples() {
   for (std::size_t i = 0; i < standard.functions().size(); ++i)
     lines[static_cast<std::size_t>(standard.kindLine(i) - 1)].push_back(
         standard.functions()[i].number);
-  found.push_back({test::parameterFileText("data.gms", lines),
-                   test::dataFileText(standard.functions())});
+  found.push_back(
+      {test::parameterFileText("data.gms", lines), test::dataFileText(standard.functions())});
   return found;
 }
 
 TEST(ReadingIdentity, ExamplesAndTheMaximalDataSet) {
-  const std::vector<Delivery> deliveries = {
-      {}, {{1, 1, 2, 3, 5, 8, 13, 21, 34}, Ending::end}, {std::vector<std::size_t>(64, 16384), Ending::ioError}};
+  const std::vector<Delivery> deliveries = {{},
+                                            {{1, 1, 2, 3, 5, 8, 13, 21, 34}, Ending::end},
+                                            {std::vector<std::size_t>(64, 16384), Ending::ioError}};
   for (const Example& example : examples()) {
     const FunctionStore start = listing(example.parameters);
     for (const Delivery& delivery : deliveries) {
@@ -266,13 +266,28 @@ TEST(ReadingIdentity, ExamplesAndTheMaximalDataSet) {
   }
 }
 
+// The fuzzers' seed files, each fed to the reader of its kind in every way of delivery.
+TEST(ReadingIdentity, FuzzerSeedFiles) {
+  const std::filesystem::path corpus = std::filesystem::path(VORN_SOURCE_DIR) / "tests/fuzz/corpus";
+  FunctionStore half;
+  std::fill(std::begin(half.listed) + 1, std::begin(half.listed) + 33, 1);
+  std::mt19937_64 random(14141414);
+  for (const auto& file : std::filesystem::directory_iterator(corpus / "data_file"))
+    for (int round = 0; round < 20; ++round)
+      expectSameReading(readDataFile, lineByLineReadDataFile, half, fileText(file.path()),
+                        randomDelivery(random), file.path().string());
+  for (const auto& file : std::filesystem::directory_iterator(corpus / "parameter_file"))
+    for (int round = 0; round < 20; ++round)
+      expectSameReading(readParameterFile, lineByLineReadParameterFile, FunctionStore(),
+                        fileText(file.path()), randomDelivery(random), file.path().string());
+}
+
 // Mutated examples, one to four changes each, with functions 1 to 32 listed (as the
 // fuzzer lists them) or the example's own.
 TEST(ReadingIdentity, MutatedDataFiles) {
   std::mt19937_64 random(1414);
   FunctionStore half;
-  std::fill(std::begin(half.listed), std::begin(half.listed) + 33, 1);
-  half.listed[0] = 0;
+  std::fill(std::begin(half.listed) + 1, std::begin(half.listed) + 33, 1);
   const std::vector<Example> bases = examples();
   for (int round = 0; round < 3000; ++round) {
     const Example& base = bases[static_cast<std::size_t>(round) % bases.size()];
