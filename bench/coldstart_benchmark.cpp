@@ -8,7 +8,9 @@
 //   alone, as that process measures it), free to use every processor of this one, and
 //   .../one-cpu bound to one processor;
 // - the coldstart against size, in this process: one scattered set of 100, 300 and 1024
-//   nodes, and 64 one-dimensional functions of 1024 knots.
+//   nodes, and 64 one-dimensional functions of 1024 knots;
+// - reading/maximal: the reading of the maximal data set's two files alone, in this
+//   process, and .../line-by-line by the readers they replaced (the yardstick).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -22,6 +24,9 @@
 #include <string>
 
 #include "bench/workload.h"
+#include "store/input_files.h"
+#include "store/input_stream.h"
+#include "tests/reference/reference_readers.h"
 
 namespace vorn::bench {
 namespace {
@@ -121,6 +126,24 @@ void freshColdstartBenchmark(benchmark::State& state, const test::TempDir& folde
   }
 }
 
+// The parameter file and the data file of `folder` read into a store, by the library's
+// readers or by the line-by-line readers they replaced.
+void readingBenchmark(benchmark::State& state, const test::TempDir& folder, bool lineByLine) {
+  const reference::FolderSwitch into(folder.path());
+  const auto store = std::make_unique<FunctionStore>();
+  for (auto _ : state) {
+    if (lineByLine) {
+      InputFileStream parameters(parameterFileName);
+      reference::lineByLineReadParameters(*store, parameters);
+      InputFileStream data(store->dataFileName);
+      reference::lineByLineReadData(*store, data, store->dataFileName);
+    } else {
+      readParameterFile(*store);
+      readDataFile(*store);
+    }
+  }
+}
+
 // A data set written once into a folder of its own, kept for the whole run.
 const test::TempDir& folderOf(const reference::DataSet& set) {
   static std::vector<std::unique_ptr<test::TempDir>> folders;
@@ -161,6 +184,10 @@ void registerColdstartBenchmark(const Workload& workload) {
         ->Unit(benchmark::kMillisecond);
   addBenchmark("coldstart/curves/64x1024", coldstartBenchmark, std::cref(workload),
                std::cref(folderOf(curves())))
+      ->Unit(benchmark::kMillisecond);
+  addBenchmark("reading/maximal", readingBenchmark, std::cref(maximal), false)
+      ->Unit(benchmark::kMillisecond);
+  addBenchmark("reading/maximal/line-by-line", readingBenchmark, std::cref(maximal), true)
       ->Unit(benchmark::kMillisecond);
 }
 

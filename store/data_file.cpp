@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/printable.h"
 #include "store/input_files.h"
+#include "store/input_lines.h"
 #include "store/input_stream.h"
 #include "store/input_syntax.h"
 
@@ -23,6 +24,14 @@ std::unique_ptr<TvalueList>& listOf(FunctionStore& store, int n, Code code) {
   return code == Code::X ? store.xKnots[n] : code == Code::Y ? store.yKnots[n] : store.fValues[n];
 }
 
+// The position of the first `c` in `text`, npos when there is none. The fields of a record
+// are a few bytes long, too short for a call of memchr to pay.
+std::size_t findInField(std::string_view text, char c) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == c) return i;
+  return std::string_view::npos;
+}
+
 std::string_view trimLeadingSpaces(std::string_view text) {
   return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
@@ -37,10 +46,10 @@ class DataFileReader {
   DataFileReader(FunctionStore& store, std::string_view fileName)
       : store_(store), fileName_(fileName), indexSet_(std::size(codes) * (maxFunctions + 1)) {}
 
-  void read(std::istream& in) {
+  void read(LineReader& lines) {
     bool inBlock = false;
-    std::string line;
-    while (readLine(in, line)) {
+    std::string_view line;
+    while (lines.next(line)) {
       ++lineNumber_;
       if (line.starts_with(dataBlockStart))
         inBlock = true;
@@ -49,7 +58,7 @@ class DataFileReader {
       else if (inBlock && !line.starts_with('$'))
         readRecord(line);
     }
-    requireReadToEnd(in, fileName_);
+    lines.requireReadToEnd(fileName_);
     checkComplete();
   }
 
@@ -65,7 +74,7 @@ class DataFileReader {
 
   void readRecord(std::string_view line) {
     if (line.empty()) fail("Empty record");
-    const std::size_t firstDot = line.find('.');
+    const std::size_t firstDot = findInField(line, '.');
     if (firstDot == std::string_view::npos) fail("Missing '.' after the function number");
     const std::string_view numberText = trimLeadingSpaces(line.substr(0, firstDot));
     const std::optional<long long> number = parseInteger(numberText);
@@ -78,7 +87,7 @@ class DataFileReader {
     store_.maxFun = static_cast<std::uint8_t>(std::max<int>(store_.maxFun, n));
 
     std::string_view rest = line.substr(firstDot + 1);
-    const std::size_t secondDot = rest.find('.');
+    const std::size_t secondDot = findInField(rest, '.');
     if (secondDot == std::string_view::npos) fail("Missing '.' after the knot index");
     const std::string_view indexText = rest.substr(0, secondDot);
     const std::optional<long long> index = parseInteger(indexText);
@@ -89,7 +98,7 @@ class DataFileReader {
 
     // The code field runs up to the first space; the value is all after that space.
     rest = rest.substr(secondDot + 1);
-    const std::size_t space = rest.find(' ');
+    const std::size_t space = findInField(rest, ' ');
     if (space == std::string_view::npos) fail("Missing value");
     const std::string_view valueText = trimSpaces(rest.substr(space + 1));
     if (valueText.empty()) fail("Missing value");
@@ -153,7 +162,8 @@ class DataFileReader {
 
 void readData(FunctionStore& store, std::istream& in, const std::string& fileName) {
   store.clearFunctionData();
-  DataFileReader(store, fileName).read(in);
+  LineReader lines(in);
+  DataFileReader(store, fileName).read(lines);
 }
 
 void readDataFile(FunctionStore& store) {

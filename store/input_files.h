@@ -23,15 +23,16 @@ inline constexpr std::string_view dataBlockEnd = "/;";
 void readParameterFile(FunctionStore& store);
 // Clears `listed`, `inList`, `listUsed` and `dataFileName` and fills them from `in`. Every
 // number on a kind line must be an integer from 1 to 64, and reading the six lines must
-// not fail (requireReadToEnd).
+// not fail (LineReader::requireReadToEnd, store/input_lines.h).
 void readParameters(FunctionStore& store, std::istream& in);
 
 // Reads the data file named by store.dataFileName: the records of the listed functions.
 void readDataFile(FunctionStore& store);
 // Drops all function data of the store and reads the records of the listed functions from
 // `in`; `fileName` names the file in messages. Reading must reach the end of `in`
-// (requireReadToEnd). After the last line, every list must hold exactly the knot indices
-// 0 to count - 1, and a function with F records needs X records.
+// (LineReader::requireReadToEnd, store/input_lines.h). After the last line, every list
+// must hold exactly the knot indices 0 to count - 1, and a function with F records needs
+// X records.
 void readData(FunctionStore& store, std::istream& in, const std::string& fileName);
 
 }  // namespace vorn

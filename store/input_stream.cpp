@@ -84,10 +84,4 @@ InputFileStream::Buffer::int_type InputFileStream::Buffer::underflow() {
   return traits_type::to_int_type(bytes_[0]);
 }
 
-void requireReadToEnd(const std::istream& in, const std::string& fileName) {
-  // A read that reached the end sets eofbit; badbit, or failbit alone, mean it stopped short.
-  if (in.bad() || (in.fail() && !in.eof()))
-    fatal("File '" + printable(fileName) + "' could not be read.");
-}
-
 }  // namespace vorn

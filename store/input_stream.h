@@ -1,4 +1,4 @@
-// An input file opened for reading, and the check that reading it went to its end.
+// An input file opened for reading.
 #pragma once
 
 #include <cstdio>
@@ -14,9 +14,8 @@ namespace vorn {
 // name holding a NUL character end with "[VORN] File '<name>' not found.". Opening never
 // waits: a FIFO without a writer is refused at once.
 //
-// An I/O error while reading puts the stream in the bad state (the buffer raises it, and
-// the stream's reading functions turn it into badbit), so that requireReadToEnd can tell
-// it from the end of the file.
+// An I/O error while reading makes the stream buffer raise, so that a reader can tell it
+// from the end of the file (LineReader, store/input_lines.h).
 class InputFileStream : public std::istream {
  public:
   explicit InputFileStream(const std::string& name);
@@ -38,10 +37,5 @@ class InputFileStream : public std::istream {
   };
   Buffer buffer_;
 };
-
-// Ends with "[VORN] File '<fileName>' could not be read." when the reading of `in`
-// stopped for another cause than the end of the file: an I/O error, memory exhausted
-// while a line was read, or a line longer than a string can hold.
-void requireReadToEnd(const std::istream& in, const std::string& fileName);
 
 }  // namespace vorn

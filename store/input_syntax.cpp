@@ -30,15 +30,6 @@ bool aboveRange(std::string_view mantissa, long long exponent) {
 
 }  // namespace
 
-bool readLine(std::istream& in, std::string& line) {
-  if (!std::getline(in, line)) {
-    line.clear();  // getline keeps the text when the stream had already ended
-    return false;
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
-
 RealSyntax parseReal(std::string_view text, double& value) {
   // std::from_chars takes a '-' but no '+'.
   std::string_view number = text;

@@ -1,5 +1,5 @@
-// What the two input-file readers share: reading the lines of a file, converting its
-// integers and reals, and naming the place of a problem in a message line.
+// What the two input-file readers share: converting the integers and reals of a file, and
+// naming the place of a problem in a message line.
 //
 // Numbers are converted by the files' own syntax, checked here character by character,
 // and then by std::from_chars, so the decimal separator is always '.' whatever the
@@ -7,16 +7,11 @@
 #pragma once
 
 #include <climits>
-#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vorn {
-
-// Reads the next line into `line` without its end (LF, or CR LF: one trailing CR is
-// dropped). A last line without LF counts. False, with `line` empty, at the end.
-bool readLine(std::istream& in, std::string& line);
 
 // An integer: an optional sign and at least one decimal digit, nothing else. Empty when
 // the text has any other form. A magnitude beyond long long saturates to the nearest end
@@ -27,14 +22,16 @@ inline std::optional<long long> parseInteger(std::string_view text) {
   const std::size_t first = !text.empty() && (text.front() == '+' || negative) ? 1 : 0;
   if (first == text.size()) return std::nullopt;
   // The magnitude, held at most at 2^63 (the magnitude of the most negative value); past
-  // that the value saturates, though every further character must still be a digit.
+  // that the value saturates, though every further character must still be a digit. The
+  // first 18 digits stay below 10^18 < 2^63 and need no check.
   constexpr unsigned long long limit = 1ULL << 63;
+  constexpr std::size_t uncheckedDigits = 18;
   unsigned long long magnitude = 0;
   bool saturated = false;
   for (std::size_t i = first; i < text.size(); ++i) {
     const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
     if (digit > 9) return std::nullopt;
-    if (magnitude > (limit - digit) / 10)
+    if (i - first >= uncheckedDigits && magnitude > (limit - digit) / 10)
       saturated = true;
     else
       magnitude = magnitude * 10 + digit;

@@ -5,6 +5,7 @@
 
 #include "core/messages.h"
 #include "store/input_files.h"
+#include "store/input_lines.h"
 #include "store/input_stream.h"
 #include "store/input_syntax.h"
 
@@ -40,17 +41,18 @@ void readKindLine(FunctionStore& store, int kind, std::string_view text) {
 }  // namespace
 
 void readParameters(FunctionStore& store, std::istream& in) {
-  std::string line;
-  readLine(in, line);  // an empty file gives an empty name
+  LineReader lines(in);
+  std::string_view line;
+  lines.next(line);  // an empty file gives an empty name
   store.dataFileName = cutLine(line);
   std::fill(std::begin(store.listed), std::end(store.listed), 0);
   for (auto& kindList : store.inList) std::fill(std::begin(kindList), std::end(kindList), 0);
   std::fill(std::begin(store.listUsed), std::end(store.listUsed), 0);
   for (int kind = 1; kind <= kindLines; ++kind) {
-    readLine(in, line);  // a line missing at the end reads as empty
+    lines.next(line);  // a line missing at the end reads as empty
     readKindLine(store, kind, cutLine(line));
   }
-  requireReadToEnd(in, parameterFileName);
+  lines.requireReadToEnd(parameterFileName);
 }
 
 void readParameterFile(FunctionStore& store) {

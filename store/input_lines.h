@@ -1,0 +1,46 @@
+// The lines of an input file, read through one buffer of their own: each line is a view
+// into the buffer, not a copy, and the buffer grows only to hold the longest line.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <memory>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+class LineReader {
+ public:
+  // Reads the bytes of `in`'s stream buffer; `in` itself is not used otherwise.
+  explicit LineReader(std::istream& in);
+
+  // The next line without its end (LF, or CR LF: one trailing CR is dropped); a last line
+  // without LF counts. The view stays valid until the next call. False at the end, and
+  // when reading broke off before a complete line (the text of that line is lost).
+  bool next(std::string_view& line);
+
+  // Ends with "[VORN] File '<fileName>' could not be read." when a line was asked for after
+  // the reading broke off short of the end: an I/O error, or memory exhausted while a line
+  // was held. A break after the last line asked for goes unseen.
+  void requireReadToEnd(const std::string& fileName) const;
+
+ private:
+  // Adds what the source has ready to the buffer, growing it when it is full; sets ended_
+  // or broken_ instead when nothing more comes.
+  void fill();
+  void grow();
+
+  std::streambuf* source_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t begin_ = 0;    // the first byte not yet given out as part of a line
+  std::size_t scanned_ = 0;  // bytes before this one hold no LF after begin_
+  std::size_t end_ = 0;      // the end of the bytes read
+  bool ended_ = false;       // the source reported its end
+  bool broken_ = false;      // the source raised, or the buffer could not grow
+  bool failed_ = false;      // a line was asked for that the break cut off
+};
+
+}  // namespace vorn
