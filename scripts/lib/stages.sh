@@ -61,7 +61,9 @@ install_packages() {
 # cmake_build NAME STARTED BUILD_DIR [CONFIGURE ARGUMENTS...] [-- BUILD ARGUMENTS...]:
 # configures and builds BUILD_DIR from the source folder, logged to BUILD_DIR/build.log;
 # when that fails, records NAME as failed (with the time since STARTED), returns non-zero.
-# The test builds treat warnings as errors (VORN_WERROR).
+# The test builds treat warnings as errors (VORN_WERROR) and keep line tables only as
+# their debug information (-g1): enough for a sanitizer's or a debugger's backtrace, at
+# about half the disk of full debug information.
 cmake_build() {
   local name=$1 started=$2 dir configure=()
   dir=$(realpath -m "$3")
@@ -74,7 +76,8 @@ cmake_build() {
   local log=$dir/build.log
   step "$name: building $dir (log: $log)"
   mkdir -p "$dir"
-  cmake -S "$vorn_root" -B "$dir" -DVORN_WERROR=ON "${configure[@]}" >"$log" 2>&1 &&
+  cmake -S "$vorn_root" -B "$dir" -DVORN_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "${configure[@]}" >"$log" 2>&1 &&
     cmake --build "$dir" -j"$vorn_jobs" "$@" >>"$log" 2>&1 && return 0
   echo "FAILED: the build of $dir"
   show_failure "$log"
