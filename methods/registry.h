@@ -41,6 +41,7 @@ struct MethodDef {
   bool preparesSilently = false;  // the preparation writes no line (it may run on any thread)
   PrepareFn prepare = nullptr;
   EvaluateFn evaluate = nullptr;  // inline where the method's header offers it, for the exports
+  FiniteFn allFinite = nullptr;   // the check after the preparation (methods/prepared_checks.h)
 };
 
 }  // namespace vorn
@@ -71,7 +72,8 @@ inline constexpr MethodDef methodRegistry[] = {
      .rule = {.order = 3, .onKindLine = {false, true, false, false, false, false}, .dims = 0},
      .preparesSilently = false,
      .prepare = &preparePCSX,
-     .evaluate = &evalPCSX},
+     .evaluate = &evalPCSX,
+     .allFinite = &preparedFinite<PreparedPCSX>},
     {.method = Method::PCSXYS,
      .name = "PCSXYS",
      .exportName = "pcsxys",
@@ -85,7 +87,8 @@ inline constexpr MethodDef methodRegistry[] = {
      .rule = {.order = 2, .onKindLine = {false, true, false, false, false, false}, .dims = 2},
      .preparesSilently = true,
      .prepare = &preparePCSXYS,
-     .evaluate = &evalPCSXYS},
+     .evaluate = &evalPCSXYS,
+     .allFinite = &preparedFinite<PreparedPCSXYS>},
     {.method = Method::PCSXYG,
      .name = "PCSXYG",
      .exportName = "pcsxyg",
@@ -99,7 +102,8 @@ inline constexpr MethodDef methodRegistry[] = {
      .rule = {.order = 1, .onKindLine = {false, false, true, false, false, false}, .dims = 2},
      .preparesSilently = false,
      .prepare = &preparePCSXYG,
-     .evaluate = &evalPCSXYG},
+     .evaluate = &evalPCSXYG,
+     .allFinite = &preparedFinite<PreparedPCSXYG>},
     {.method = Method::PCHX,
      .name = "PCHX",
      .exportName = "pchx",
@@ -113,7 +117,8 @@ inline constexpr MethodDef methodRegistry[] = {
      .rule = {.order = 4, .onKindLine = {false, false, false, true, false, false}, .dims = 1},
      .preparesSilently = false,
      .prepare = &preparePCHX,
-     .evaluate = &evalPCHX},
+     .evaluate = &evalPCHX,
+     .allFinite = &preparedFinite<PreparedPCHX>},
     {.method = Method::PCHXYG,
      .name = "PCHXYG",
      .exportName = "pchxyg",
@@ -127,7 +132,8 @@ inline constexpr MethodDef methodRegistry[] = {
      .rule = {.order = 5, .onKindLine = {false, false, false, false, true, true}, .dims = 2},
      .preparesSilently = false,
      .prepare = &preparePCHXYG,
-     .evaluate = &evalPCHXYG},
+     .evaluate = &evalPCHXYG,
+     .allFinite = &preparedFinite<PreparedPCHXYG>},
 };
 
 // The number of methods, Method::none not counted.

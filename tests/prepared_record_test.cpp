@@ -60,11 +60,11 @@ TEST(PreparedRecord, FailedPreparationLeavesTheFunctionUnprepared) {
   FunctionStore store = curveStore();
   store.fValues[fun]->values[4] = 1e308;  // prepares to second derivatives beyond range
   store.fValues[fun]->values[5] = -1.7e308;
-  EXPECT_THROW(methodPreparations().prepare(store, fun, Method::PCSX), FatalError);
+  EXPECT_THROW(methodPreparations().prepare(store, fun, static_cast<MethodIndex>(Method::PCSX)), FatalError);
   EXPECT_EQ(methodOf(store.prepared[fun]), Method::none);
 
   store.xKnots[fun]->values[2] = 5;  // knots out of order: refused before anything is stored
-  EXPECT_THROW(methodPreparations().prepare(store, fun, Method::PCHX), FatalError);
+  EXPECT_THROW(methodPreparations().prepare(store, fun, static_cast<MethodIndex>(Method::PCHX)), FatalError);
   EXPECT_EQ(methodOf(store.prepared[fun]), Method::none);
 }
 
