@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <utility>
 #include <variant>
 
@@ -35,7 +36,7 @@ template <class Data>
 [[gnu::always_inline]] inline const Data& dataOf(const PreparedFunction& record) {
   if (methodOf(record) != Data::method) [[unlikely]]
     throw std::bad_variant_access();
-  return *static_cast<const Data*>(record.data());
+  return *std::launder(static_cast<const Data*>(record.data()));
 }
 template <class Data>
 Data& dataOf(PreparedFunction& record) {
@@ -46,7 +47,7 @@ Data& dataOf(PreparedFunction& record) {
 template <Method method>
 const PreparedData<method>* preparedAs(const FunctionStore& store, int n) {
   if (methodOf(store.prepared[n]) != method) return nullptr;
-  return static_cast<const PreparedData<method>*>(store.prepared[n].data());
+  return std::launder(static_cast<const PreparedData<method>*>(store.prepared[n].data()));
 }
 
 // What one evaluation yields. One-dimensional methods use grad[0] (d/dx) and hess[0]
