@@ -100,9 +100,11 @@ const char* nameOf(Engine engine) {
 }  // namespace
 
 void failEngine(Engine engine, int IERR) {
-  // The set-ups return a failure of PCHIC offset by pchicPassedOn.
+  // The set-ups that call PCHIC return its failures offset by pchicPassedOn.
+  const bool callsPCHIC =
+      engine == Engine::PCHSET || engine == Engine::BIMOND || engine == Engine::BIMONE;
   const int pchicCode = IERR - pchicPassedOn;
-  if (engine != Engine::PCHIC && pchicCode >= pchicLastFailure && pchicCode <= -1)
+  if (callsPCHIC && pchicCode >= pchicLastFailure && pchicCode <= -1)
     failEngine(Engine::PCHIC, pchicCode);
   for (const Failure& failure : failures) {
     if (failure.engine != engine || failure.IERR != IERR) continue;

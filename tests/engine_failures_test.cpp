@@ -66,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Codes an engine never returns still end with a line that names them.
         FailureCase{Engine::PCHIC, -11, "", "[VORN] PCHIC IERR=-11"},
         FailureCase{Engine::BIMOND, -4, "", "[VORN] BIMOND IERR=-4"},
-        FailureCase{Engine::PCHSET, passedOnFromPCHIC(-11), "", "[VORN] PCHSET IERR=-21"}));
+        FailureCase{Engine::PCHSET, passedOnFromPCHIC(-11), "", "[VORN] PCHSET IERR=-21"},
+        FailureCase{Engine::SplineLocate, passedOnFromPCHIC(-1), "",
+                    "[VORN] SplineLocate IERR=-11"}));
 
 }  // namespace
 }  // namespace vorn
