@@ -4,6 +4,7 @@
 
 #include "core/messages.h"
 #include "methods/coldstart_checks.h"
+#include "methods/engine_failures.h"
 #include "methods/pchx.h"
 #include "methods/prepared_checks.h"
 #include "numerics/cubic_pieces.h"
@@ -21,8 +22,10 @@ void preparePCHX(FunctionStore& store, int n) {
 
   // PCHSET refuses fewer than 4 knots before it reads any, so absent lists are safe here.
   PreparedPCHX prepared{newList(), std::make_unique<CubicPieces>()};
+  int IERR = 0;
   PCHSET(entriesOf(store.xKnots[n]), entriesOf(store.fValues[n]), nx,
-         prepared.derivatives->values);
+         prepared.derivatives->values, IERR);
+  checkEngine(Engine::PCHSET, IERR);
   // The cubic of every piece, once, for the evaluations.
   hermitePieces(store.xKnots[n]->values, store.fValues[n]->values, prepared.derivatives->values,
                 nx, *prepared.pieces);

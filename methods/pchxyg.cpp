@@ -4,6 +4,7 @@
 
 #include "core/messages.h"
 #include "methods/coldstart_checks.h"
+#include "methods/engine_failures.h"
 #include "methods/pchxyg.h"
 #include "methods/prepared_checks.h"
 #include "numerics/bimond.h"
@@ -43,10 +44,14 @@ void preparePCHXYG(FunctionStore& store, int n) {
   const double* U = entriesOf(store.xKnots[n]);
   const double* V = entriesOf(store.yKnots[n]);
   // Kind line 4 asks for monotonicity along both axes and wins over kind line 5.
-  if (store.inList[4][n])
-    BIMOND(U, V, grids->A, nx, ny, grids->C, grids->D, grids->B);
-  else
-    BIMONE(U, V, grids->A, nx, ny, grids->C, grids->D, grids->B);
+  int IERR = 0;
+  if (store.inList[4][n]) {
+    BIMOND(U, V, grids->A, nx, ny, grids->C, grids->D, grids->B, IERR);
+    checkEngine(Engine::BIMOND, IERR);
+  } else {
+    BIMONE(U, V, grids->A, nx, ny, grids->C, grids->D, grids->B, IERR);
+    checkEngine(Engine::BIMONE, IERR);
+  }
 
   PreparedPCHXYG prepared{listFrom(grids->C, nx, ny), listFrom(grids->D, nx, ny),
                           listFrom(grids->B, nx, ny), std::make_unique<BicubicCells>()};

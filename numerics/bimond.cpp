@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "core/messages.h"
 #include "numerics/pchic.h"
 
 namespace vorn {
@@ -79,15 +78,24 @@ void BIMLIM(double S, double* D, const double* UDEC, const double* UINC, int N, 
 }
 
 void BIMOND(const double* X, const double* Y, const BiGrid& F, int NX, int NY, BiGrid& FX,
-            BiGrid& FY, BiGrid& FXY) {
-  bicubic::checkSize(NX, NY);
+            BiGrid& FY, BiGrid& FXY, int& IERR) {
+  IERR = 0;
+  if (!bicubic::sizeFits(NX, NY)) {
+    IERR = -1;
+    return;
+  }
   const bicubic::Setup s(X, Y, F, NX, NY);
-  if (!s.monotoneAlongY())
-    fatal("Input function values are not strictly monotone along Y-axis.");
-  if (!s.monotoneAlongX())
-    fatal("Input function values are not strictly monotone along X-axis.");
+  if (!s.monotoneAlongY()) {
+    IERR = -2;
+    return;
+  }
+  if (!s.monotoneAlongX()) {
+    IERR = -3;
+    return;
+  }
 
-  bicubic::setFirstPartials(X, Y, s, FX, FY);
+  bicubic::setFirstPartials(X, Y, s, FX, FY, IERR);
+  if (IERR < 0) return;
   const BiGrid FX0 = FX;
   const BiGrid FY0 = FY;
 
@@ -118,10 +126,7 @@ void BIMOND(const double* X, const double* Y, const BiGrid& F, int NX, int NY, B
 
 namespace bicubic {
 
-void checkSize(int NX, int NY) {
-  if (NX < 4 || NY < 4)
-    fatal("Input data must be 2-dimensional with at least 4 points along each input axis.");
-}
+bool sizeFits(int NX, int NY) { return NX >= 4 && NY >= 4; }
 
 Setup::Setup(const double* X, const double* Y, const BiGrid& values, int nx, int ny)
     : F(values),
@@ -148,20 +153,26 @@ bool Setup::monotoneAlongY() const {
 }
 
 void setFirstPartials(const double* X, const double* Y, const Setup& s, BiGrid& FX,
-                      BiGrid& FY) {
+                      BiGrid& FY, int& IERR) {
   const int IC[2] = {0, 0};
   const double VC[2] = {0.0, 0.0};
   double WK[2 * (biGridSide - 1) + 1];  // WK[1..NWK]
-  int IERR = 0;
+  IERR = 0;
   // The first failure ends the set-up.
   for (int j = 1; j <= s.NY; ++j) {
     PCHIC(IC, VC, 1.0, s.NX, X, s.F.alongX(j), FX.alongX(j), biGridSide, WK,
           2 * (s.NX - 1), IERR);
-    if (IERR < 0) failPCHIC(IERR);
+    if (IERR < 0) {
+      IERR = passedOnFromPCHIC(IERR);
+      return;
+    }
   }
   for (int i = 1; i <= s.NX; ++i) {
     PCHIC(IC, VC, 1.0, s.NY, Y, s.F.alongY(i), FY.alongY(i), 1, WK, 2 * (s.NY - 1), IERR);
-    if (IERR < 0) failPCHIC(IERR);
+    if (IERR < 0) {
+      IERR = passedOnFromPCHIC(IERR);
+      return;
+    }
   }
 }
 

@@ -5,8 +5,9 @@
 //
 // Knot vectors are 1-based (X[1..NX], X[0] unused) and strictly ascending; the callers check
 // the order and that NX, NY <= 32. Grids are BiGrid work grids, of which only the leading
-// NX x NY block is read or written. The set-ups raise a FatalError for data they cannot
-// take; nothing here allocates or keeps state.
+// NX x NY block is read or written. The set-ups return an IERR code: 0, or a negative code
+// for data they cannot take (the results then undefined); they write and raise nothing,
+// and nothing here allocates or keeps state.
 #pragma once
 
 #include "numerics/bicubic_cells.h"
@@ -16,9 +17,10 @@ namespace vorn {
 
 // FX, FY and FXY (df/dx, df/dy, d2f/dxdy) at every node for values F strictly monotone
 // along both axes, such that the bicubic Hermite surface is monotone along both axes.
-// At least 4 knots along each axis.
+// IERR, tested in this order: -1 NX < 4 or NY < 4, -2 not strictly monotone along Y, -3 not
+// strictly monotone along X, a failure c of PCHIC as passedOnFromPCHIC(c) (-11 .. -20).
 void BIMOND(const double* X, const double* Y, const BiGrid& F, int NX, int NY, BiGrid& FX,
-            BiGrid& FY, BiGrid& FXY);
+            BiGrid& FY, BiGrid& FXY, int& IERR);
 
 // Limits one line of derivatives D(1..N) of one sign, D(k) = D[(k - 1) * INC]: their
 // magnitudes may increase from node k to k + 1 by at most UINC[k] and decrease by at most
@@ -26,9 +28,11 @@ void BIMOND(const double* X, const double* Y, const BiGrid& F, int NX, int NY, B
 void BIMLIM(double S, double* D, const double* UDEC, const double* UINC, int N, int INC);
 
 // The same results for values F strictly monotone along at least one axis; the surface is
-// monotone along that axis and free along the other. At least 4 knots along each axis.
+// monotone along that axis and free along the other. IERR, tested in this order: -1 NX < 4
+// or NY < 4, -2 strictly monotone along neither axis, a failure c of PCHIC as
+// passedOnFromPCHIC(c) (-11 .. -20).
 void BIMONE(const double* X, const double* Y, const BiGrid& F, int NX, int NY, BiGrid& FX,
-            BiGrid& FY, BiGrid& FXY);
+            BiGrid& FY, BiGrid& FXY, int& IERR);
 
 // Limits one line of derivatives D(1..N) that may change sign, D(k) = D[(k - 1) * INC]:
 // from node k to k + 1 the signed value may increase by at most UINC[k] and decrease by
@@ -67,8 +71,8 @@ int cellAlong(const double* X, int N, double x);
 // The steps that BIMONE shares with BIMOND.
 namespace bicubic {
 
-// NX, NY >= 4, or the size message.
-void checkSize(int NX, int NY);
+// NX, NY >= 4.
+bool sizeFits(int NX, int NY);
 
 // Direction signs, knot spacings and data slopes of one set-up.
 struct Setup {
@@ -88,9 +92,9 @@ struct Setup {
 };
 
 // FX by the shape-preserving derivative setting along every column, then FY along every
-// row.
+// row. IERR: 0, or the first failure c of PCHIC as passedOnFromPCHIC(c).
 void setFirstPartials(const double* X, const double* Y, const Setup& s, BiGrid& FX,
-                      BiGrid& FY);
+                      BiGrid& FY, int& IERR);
 
 // UDEC[1..NX-1] and UINC[1..NX-1] for column j of FY, from monotonicity along X and the
 // unlimited FX0, for a limiter of the change of limiterSign * FY.

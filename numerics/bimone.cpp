@@ -2,8 +2,6 @@
 // line limiter BIMLMS for derivatives that may change sign.
 #include "numerics/bimond.h"
 
-#include "core/messages.h"
-
 namespace vorn {
 namespace {
 
@@ -12,8 +10,9 @@ double signOf(double v) { return v < 0 ? -1.0 : (v > 0 ? 1.0 : 0.0); }
 // The main path: the values are strictly monotone along X; Y is free. Only FY and FXY are
 // limited, by the bounds from monotonicity along X.
 void monotoneAlongFirstAxis(const double* X, const double* Y, const bicubic::Setup& s,
-                            BiGrid& FX, BiGrid& FY, BiGrid& FXY) {
-  bicubic::setFirstPartials(X, Y, s, FX, FY);
+                            BiGrid& FX, BiGrid& FY, BiGrid& FXY, int& IERR) {
+  bicubic::setFirstPartials(X, Y, s, FX, FY, IERR);
+  if (IERR < 0) return;
   // FX is never limited here, so it serves as its own unlimited copy.
   double UDEC[biGridSide], UINC[biGridSide];
   for (int j = 1; j <= s.NY; ++j) {
@@ -36,11 +35,12 @@ void monotoneAlongFirstAxis(const double* X, const double* Y, const bicubic::Set
 // whose first axis is Y, with its results transposed back. Only the leading blocks are
 // read and written, so F stays as it is.
 void monotoneAlongSecondAxis(const double* X, const double* Y, const BiGrid& F, int NX,
-                             int NY, BiGrid& FX, BiGrid& FY, BiGrid& FXY) {
+                             int NY, BiGrid& FX, BiGrid& FY, BiGrid& FXY, int& IERR) {
   BiGrid FT{}, FYT{}, FXT{}, FXYT{};  // indexed (Y index, X index)
   for (int i = 1; i <= NX; ++i)
     for (int j = 1; j <= NY; ++j) FT(j, i) = F(i, j);
-  BIMONE(Y, X, FT, NY, NX, FYT, FXT, FXYT);
+  BIMONE(Y, X, FT, NY, NX, FYT, FXT, FXYT, IERR);
+  if (IERR < 0) return;
   for (int i = 1; i <= NX; ++i) {
     for (int j = 1; j <= NY; ++j) {
       FX(i, j) = FXT(j, i);
@@ -97,17 +97,23 @@ void BIMLMS(double* D, const double* UDEC, const double* UINC, int N, int INC) {
 }
 
 void BIMONE(const double* X, const double* Y, const BiGrid& F, int NX, int NY, BiGrid& FX,
-            BiGrid& FY, BiGrid& FXY) {
-  bicubic::checkSize(NX, NY);
+            BiGrid& FY, BiGrid& FXY, int& IERR) {
+  IERR = 0;
+  if (!bicubic::sizeFits(NX, NY)) {
+    IERR = -1;
+    return;
+  }
   const bicubic::Setup s(X, Y, F, NX, NY);
   const bool MY = s.monotoneAlongY();
   const bool MX = s.monotoneAlongX();
-  if (!MY && !MX)
-    fatal("Input function values are not strictly monotone along either axis.");
+  if (!MY && !MX) {
+    IERR = -2;
+    return;
+  }
   if (MX)
-    monotoneAlongFirstAxis(X, Y, s, FX, FY, FXY);
+    monotoneAlongFirstAxis(X, Y, s, FX, FY, FXY, IERR);
   else
-    monotoneAlongSecondAxis(X, Y, F, NX, NY, FX, FY, FXY);
+    monotoneAlongSecondAxis(X, Y, F, NX, NY, FX, FY, FXY, IERR);
 }
 
 }  // namespace vorn

@@ -1,6 +1,6 @@
 #include "numerics/cspline.h"
 
-#include "core/messages.h"
+#include <limits>
 
 namespace vorn {
 namespace {
@@ -19,9 +19,11 @@ struct Piece {
   double b;
 };
 
-Piece locatePiece(const double* xa, int n, double x) {
-  Piece piece;
-  SplineLocate(xa, n, x, piece.klo, piece.khi);
+// IERR as SplineLocate's; the local coordinates are set only when it is 0.
+Piece locatePiece(const double* xa, int n, double x, int& IERR) {
+  Piece piece{};
+  SplineLocate(xa, n, x, piece.klo, piece.khi, IERR);
+  if (IERR < 0) return piece;
   piece.h = xa[piece.khi] - xa[piece.klo];
   piece.a = (xa[piece.khi] - x) / piece.h;
   piece.b = (x - xa[piece.klo]) / piece.h;
@@ -89,7 +91,7 @@ void SplineSetup(const double* x, const double* y, int n, double vb, double ve, 
   for (int k = n - 1; k >= 1; --k) M[k] = M[k] * M[k + 1] + u[k];
 }
 
-void SplineLocate(const double* xa, int n, double x, int& klo, int& khi) {
+void SplineLocate(const double* xa, int n, double x, int& klo, int& khi, int& IERR) {
   // Bisection over the whole table; the interval is not remembered between calls.
   klo = 1;
   khi = n;
@@ -100,22 +102,27 @@ void SplineLocate(const double* xa, int n, double x, int& klo, int& khi) {
     else
       klo = k;
   }
-  if (n < 2 || xa[khi] == xa[klo]) fatal("Oops, bad xa in bisection.");
+  IERR = n < 2 || xa[khi] == xa[klo] ? -1 : 0;
 }
 
-double SplineValue(const double* xa, const double* ya, const double* M, int n, double x) {
-  const Piece piece = locatePiece(xa, n, x);
+double SplineValue(const double* xa, const double* ya, const double* M, int n, double x,
+                   int& IERR) {
+  const Piece piece = locatePiece(xa, n, x, IERR);
+  if (IERR < 0) return std::numeric_limits<double>::quiet_NaN();
   return pieceValue(piece, ya, M, piece.klo, piece.khi);
 }
 
-double SplineSlope(const double* xa, const double* ya, const double* M, int n, double x) {
-  const Piece piece = locatePiece(xa, n, x);
+double SplineSlope(const double* xa, const double* ya, const double* M, int n, double x,
+                   int& IERR) {
+  const Piece piece = locatePiece(xa, n, x, IERR);
+  if (IERR < 0) return std::numeric_limits<double>::quiet_NaN();
   return pieceSlope(piece, ya, M, piece.klo, piece.khi);
 }
 
 void SplineEval(const double* xa, const double* ya, const double* M, int n, double x, double& value,
-                double& slope, double& curvature) {
-  const Piece piece = locatePiece(xa, n, x);
+                double& slope, double& curvature, int& IERR) {
+  const Piece piece = locatePiece(xa, n, x, IERR);
+  if (IERR < 0) return;
   value = pieceValue(piece, ya, M, piece.klo, piece.khi);
   slope = pieceSlope(piece, ya, M, piece.klo, piece.khi);
   curvature = pieceCurvature(piece, M, piece.klo, piece.khi);
@@ -135,16 +142,18 @@ void SplineGridSetup(const double* /* x1a, not needed */, const double* x2a, con
 
 void SplineGridEval(const double* x1a, const double* x2a, const double* ya, const double* y2a,
                     int m, int n, double x1, double x2, double& value, double* gradient,
-                    double* hessian) {
-  SplineGridEvalRows(x1a, x2a, ya, y2a, splineGridWidth, m, n, x1, x2, value, gradient, hessian);
+                    double* hessian, int& IERR) {
+  SplineGridEvalRows(x1a, x2a, ya, y2a, splineGridWidth, m, n, x1, x2, value, gradient, hessian,
+                     IERR);
 }
 
 void SplineGridEvalRows(const double* x1a, const double* x2a, const double* ya, const double* y2a,
                         int rowWidth, int m, int n, double x1, double x2, double& value,
-                        double* gradient, double* hessian) {
+                        double* gradient, double* hessian, int& IERR) {
   // Every row spline has the knots x2a, so one search serves all rows; likewise the
   // three column splines share x1a.
-  const Piece across = locatePiece(x2a, n, x2);
+  const Piece across = locatePiece(x2a, n, x2, IERR);
+  if (IERR < 0) return;
 
   // Each row spline at x2: value A, derivative B and second derivative C along the
   // second coordinate.
@@ -162,7 +171,8 @@ void SplineGridEvalRows(const double* x1a, const double* x2a, const double* ya, 
   }
 
   // Splines along the first coordinate through the row results, fitted afresh.
-  const Piece along = locatePiece(x1a, m, x1);
+  const Piece along = locatePiece(x1a, m, x1, IERR);
+  if (IERR < 0) return;
   const int lo = along.klo;
   const int hi = along.khi;
   double SA[splineGridWidth + 1];

@@ -28,16 +28,19 @@ void SplineSetup(const double* x, const double* y, int n, double vb, double ve, 
 
 // The knot interval [xa[klo], xa[khi]], khi = klo + 1, that the spline evaluates at x:
 // the interval starting at x for an interior knot, the last one for x at or above the
-// last knot, the first one for x below the first knot. Raises the fatal error
-// "[VORN] Oops, bad xa in bisection." when its two knots are equal (or n < 2).
-void SplineLocate(const double* xa, int n, double x, int& klo, int& khi);
+// last knot, the first one for x below the first knot. IERR: 0, or -1 when its two knots
+// are equal (or n < 2).
+void SplineLocate(const double* xa, int n, double x, int& klo, int& khi, int& IERR);
 
 // The spline through (xa[i], ya[i]) with second derivatives M[i], i = 1..n, at x; outside
-// the knots the end pieces continue.
-double SplineValue(const double* xa, const double* ya, const double* M, int n, double x);
-double SplineSlope(const double* xa, const double* ya, const double* M, int n, double x);
+// the knots the end pieces continue. IERR is SplineLocate's; after a failure the results
+// are not set (SplineValue and SplineSlope return NaN).
+double SplineValue(const double* xa, const double* ya, const double* M, int n, double x,
+                   int& IERR);
+double SplineSlope(const double* xa, const double* ya, const double* M, int n, double x,
+                   int& IERR);
 void SplineEval(const double* xa, const double* ya, const double* M, int n, double x, double& value,
-                double& slope, double& curvature);
+                double& slope, double& curvature, int& IERR);
 
 // The gridded spline over knots x1a[1..m] (first coordinate) and x2a[1..n] (second
 // coordinate), 3 <= m, n <= 32. The value table ya and the second-derivative table y2a
@@ -50,17 +53,19 @@ void SplineGridSetup(const double* x1a, const double* x2a, const double* ya, int
                      double* y2a);
 
 // Value, gradient[1..2] (along the first, then the second coordinate) and Hessian[1..4]
-// (row by row; elements 2 and 3 are the same mixed derivative) at (x1, x2).
+// (row by row; elements 2 and 3 are the same mixed derivative) at (x1, x2). IERR is that
+// of the first of SplineLocate's two searches to fail, along x2a, then along x1a; after a
+// failure the results are not set.
 void SplineGridEval(const double* x1a, const double* x2a, const double* ya, const double* y2a,
                     int m, int n, double x1, double x2, double& value, double* gradient,
-                    double* hessian);
+                    double* hessian, int& IERR);
 
 // SplineGridEval on tables of any row width: entry (j, k) is element
 // (j - 1) * rowWidth + (k - 1). This lets a caller evaluate tables stored with rows of
 // n entries in place.
 void SplineGridEvalRows(const double* x1a, const double* x2a, const double* ya, const double* y2a,
                         int rowWidth, int m, int n, double x1, double x2, double& value,
-                        double* gradient, double* hessian);
+                        double* gradient, double* hessian, int& IERR);
 
 // The pieces 1..n-1 of the spline through (xa[i], ya[i]) with second derivatives M[i],
 // i = 1..n (n >= 2), for evaluation by evalSplinePiece.

@@ -18,12 +18,18 @@ namespace vorn {
 // derivatives; a failure is negative: -1 N < 2, -2 INCFD < 1, -3 knots not strictly
 // ascending, -4, -5, -6 the first, the last or both end codes out of range, -7 work vector
 // too small, -8 PCHCS failed (PCHSW refused D1 and D2), -9 PCHCE failed (PCHDF), -10 a
-// negative radical in PCHSW. Nothing is written or raised: failPCHIC reports a failure.
+// negative radical in PCHSW. Nothing is written or raised: the caller reports a failure.
 void PCHIC(const int (&IC)[2], const double (&VC)[2], double SWITCH, int N, const double* X,
            const double* F, double* D, int INCFD, double* WK, int NWK, int& IERR);
 
-// Writes the lines of PCHIC's failure IERR (negative) and raises its fatal error.
-[[noreturn]] void failPCHIC(int IERR);
+// PCHIC's failure codes run from -1 down to pchicLastFailure.
+inline constexpr int pchicLastFailure = -10;
+// A set-up that calls PCHIC returns PCHIC's failure code c as pchicPassedOn + c
+// (-11 .. -20), apart from its own codes.
+inline constexpr int pchicPassedOn = -10;
+
+// PCHIC's failure code c as a set-up returns it.
+constexpr int passedOnFromPCHIC(int c) { return pchicPassedOn + c; }
 
 // The parts. H[1..N-1] are the interval lengths X(i+1) - X(i), S[1..N-1] the data slopes.
 

@@ -1,6 +1,5 @@
 #include "numerics/pchmono.h"
 
-#include "core/messages.h"
 #include "numerics/pchic.h"
 #include "numerics/piece_search.h"
 
@@ -12,14 +11,21 @@ constexpr int workCapacity = 2048;
 
 }  // namespace
 
-void PCHSET(const double* X, const double* F, int n, double* D) {
-  if (n < 4) fatal("Input data must be 1-dimensional with at least 4 points.");
+void PCHSET(const double* X, const double* F, int n, double* D, int& IERR) {
+  IERR = 0;
+  if (n < 4) {
+    IERR = -1;
+    return;
+  }
   const double direction = F[2] > F[1] ? 1.0 : -1.0;
   bool monotone = true;
   for (int i = 2; i <= n; ++i) {
     if (!((F[i] - F[i - 1]) * direction > 0)) monotone = false;
   }
-  if (!monotone) fatal("Input function values are not strictly monotone.");
+  if (!monotone) {
+    IERR = -2;
+    return;
+  }
 
   // No end conditions, and strictly monotone data leave the direction-change adjustments
   // without effect. Passing the capacity of the work vector (rather than 2 * (n - 1))
@@ -27,9 +33,8 @@ void PCHSET(const double* X, const double* F, int n, double* D) {
   const int IC[2] = {0, 0};
   const double VC[2] = {0, 0};
   double WK[workCapacity + 1];
-  int IERR = 0;
   PCHIC(IC, VC, 1.0, n, X, F + 1, D + 1, 1, WK, workCapacity, IERR);
-  if (IERR < 0) failPCHIC(IERR);
+  if (IERR < 0) IERR = passedOnFromPCHIC(IERR);
 }
 
 void PCHEVAL(const double* X, const double* F, int n, const double* D, double x, double& value,

@@ -8,9 +8,10 @@
 namespace vorn {
 
 // Sets the derivatives D[1..n] of the monotone interpolant of the values F[1..n] at the
-// strictly ascending knots X[1..n]. Raises a FatalError unless n >= 4 and the values are
-// strictly increasing or strictly decreasing; n is at most 1024.
-void PCHSET(const double* X, const double* F, int n, double* D);
+// strictly ascending knots X[1..n], n at most 1024. IERR: 0, or a failure (D then undefined):
+// -1 n < 4, -2 the values are not strictly increasing or strictly decreasing (tested after
+// the count), or a failure c of PCHIC as passedOnFromPCHIC(c) (-11 .. -20).
+void PCHSET(const double* X, const double* F, int n, double* D, int& IERR);
 
 // The interpolant set up by PCHSET, at any x: the cubic of the piece that holds x, the end
 // pieces continued outside the knots; at an interior knot the value and first derivative

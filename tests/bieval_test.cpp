@@ -142,7 +142,9 @@ TEST(BievalTest, PlaneFromBimondIsReproducedEverywhere) {
   const double a = 0.5, b = -0.75, c = 3;
   for (int i = 1; i <= s.NX; ++i)
     for (int j = 1; j <= s.NY; ++j) s.F(i, j) = a + b * s.X[i] + c * s.Y[j];
-  BIMOND(s.X, s.Y, s.F, s.NX, s.NY, s.FX, s.FY, s.FXY);
+  int IERR = 99;
+  BIMOND(s.X, s.Y, s.F, s.NX, s.NY, s.FX, s.FY, s.FXY, IERR);
+  ASSERT_EQ(IERR, 0);
   const double xs[] = {-3, -1, -0.2, 0.5, 0.6, 0.7, 3, 4.5, 7};
   const double ys[] = {-2, 0, 0.05, 0.1, 1, 1.6, 1.9, 2.5};
   for (double x : xs) {

@@ -21,7 +21,7 @@ namespace {
 constexpr double inf = std::numeric_limits<double>::infinity();
 
 using SetupFn = void (*)(const double*, const double*, const BiGrid&, int, int, BiGrid&,
-                         BiGrid&, BiGrid&);
+                         BiGrid&, BiGrid&, int&);
 
 // Knots, values and prepared derivatives of one surface.
 struct Surface {
@@ -29,7 +29,12 @@ struct Surface {
   double X[biGridSide + 1] = {}, Y[biGridSide + 1] = {};
   BiGrid F{}, FX{}, FY{}, FXY{};
 
-  void prepare(SetupFn setup) { setup(X, Y, F, NX, NY, FX, FY, FXY); }
+  // The set-up's IERR.
+  [[nodiscard]] int prepare(SetupFn setup) {
+    int IERR = 99;
+    setup(X, Y, F, NX, NY, FX, FY, FXY, IERR);
+    return IERR;
+  }
   double at(double x, double y) const {
     double value, GR[2], HS[4];
     BIEVAL(X, Y, viewOf(F), NX, NY, viewOf(FX), viewOf(FY), viewOf(FXY), x, y, value, GR, HS);
@@ -165,23 +170,11 @@ Surface transposed(const Surface& s) {
   return t;
 }
 
-std::string fatalLineOf(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const FatalError& error) {
-    return error.line();
-  }
-  return "(no fatal error)";
-}
-
-const char* const sizeMessage =
-    "[VORN] Input data must be 2-dimensional with at least 4 points along each input axis.";
-const char* const yAxisMessage =
-    "[VORN] Input function values are not strictly monotone along Y-axis.";
-const char* const xAxisMessage =
-    "[VORN] Input function values are not strictly monotone along X-axis.";
-const char* const eitherAxisMessage =
-    "[VORN] Input function values are not strictly monotone along either axis.";
+// The failure codes of the set-ups (their lines: engine_failures_test.cpp).
+constexpr int sizeRefused = -1;            // BIMOND and BIMONE
+constexpr int yAxisRefused = -2;           // BIMOND
+constexpr int xAxisRefused = -3;           // BIMOND
+constexpr int eitherAxisRefused = -2;      // BIMONE
 
 // --- BIMLIM and BIMLMS ---------------------------------------------------------------
 
@@ -267,7 +260,7 @@ TEST(BimondTest, PlaneGivesItsSlopesAndNoCrossDerivative) {
       Surface s = surfaceOf({-1, 0.5, 0.7, 2, 4.5}, {0, 0.1, 1.6, 1.9}, {});
       for (int i = 1; i <= s.NX; ++i)
         for (int j = 1; j <= s.NY; ++j) s.F(i, j) = 0.5 + b * s.X[i] + c * s.Y[j];
-      s.prepare(BIMOND);
+      EXPECT_EQ(s.prepare(BIMOND), 0);
       for (int i = 1; i <= s.NX; ++i) {
         for (int j = 1; j <= s.NY; ++j) {
           EXPECT_NEAR(s.FX(i, j), b, 1e-12) << i << "," << j;
@@ -287,7 +280,7 @@ TEST(BimondTest, RandomMonotoneGridsGiveSurfacesMonotoneAlongBothAxes) {
         const bool large = trial == 0;
         Surface s = random.monotoneBoth(large ? 32 : random.size(), large ? 32 : random.size(),
                                         SX, SY);
-        s.prepare(BIMOND);
+        EXPECT_EQ(s.prepare(BIMOND), 0);
         const double tolerance = 1e-12 * s.scale();
         EXPECT_LE(worstFall(s, true, SX), tolerance) << SX << " " << SY << " #" << trial;
         EXPECT_LE(worstFall(s, false, SY), tolerance) << SX << " " << SY << " #" << trial;
@@ -304,7 +297,7 @@ TEST(BimondTest, OppositeDirectionsStayMonotone) {
                          {12.3, 11.0, 10.6, 4.2},
                          {22.2, 19.8, 12.0, 5.4},
                          {24.3, 20.6, 12.6, 5.8}});
-  s.prepare(BIMOND);
+  EXPECT_EQ(s.prepare(BIMOND), 0);
   EXPECT_LT(s.at(1.17, 2.405) - s.at(1.17, 2.22), 0);
   EXPECT_LE(worstFall(s, true, 1), 1e-12 * s.scale());
   EXPECT_LE(worstFall(s, false, -1), 1e-12 * s.scale());
@@ -315,30 +308,30 @@ TEST(BimondTest, RefusesWhatItCannotTake) {
   struct RefusalCase {
     const char* what;
     Surface surface;
-    const char* message;
+    int IERR;
   };
   const RefusalCase cases[] = {
       {"3 knots along X",
-       surfaceOf({0, 1, 2}, k4, {{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}}), sizeMessage},
+       surfaceOf({0, 1, 2}, k4, {{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}}), sizeRefused},
       {"3 knots along Y", surfaceOf(k4, {0, 1, 2}, {{1, 2, 3}, {2, 3, 4}, {3, 4, 5}, {4, 5, 6}}),
-       sizeMessage},
+       sizeRefused},
       // Equal first values give SY = -1; the rising rows then fail.
       {"equal first values along Y",
        surfaceOf(k4, k4, {{1, 1, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}, {4, 5, 6, 7}}),
-       yAxisMessage},
+       yAxisRefused},
       {"both axes failing",
        surfaceOf(k4, k4, {{1, 2, 3, 4}, {2, 3, 2, 5}, {3, 4, 5, 6}, {2, 5, 6, 7}}),
-       yAxisMessage},
+       yAxisRefused},
       {"X failing only",
        surfaceOf(k4, k4, {{1, 2, 3, 4}, {2, 3, 4, 5}, {1.5, 4, 5, 6}, {4, 5, 6, 7}}),
-       xAxisMessage},
+       xAxisRefused},
       {"NaN among the values",
        surfaceOf(k4, k4, {{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}, {4, 5, 6, std::nan("")}}),
-       yAxisMessage},
+       yAxisRefused},
   };
   for (const RefusalCase& c : cases) {
     Surface s = c.surface;
-    EXPECT_EQ(fatalLineOf([&] { s.prepare(BIMOND); }), c.message) << c.what;
+    EXPECT_EQ(s.prepare(BIMOND), c.IERR) << c.what;
   }
 }
 
@@ -347,9 +340,9 @@ TEST(BimondTest, RefusesWhatItCannotTake) {
 TEST(BimoneTest, RefusesWhatItCannotTake) {
   const std::vector<double> k4 = {0, 1, 2, 3};
   Surface small = surfaceOf(k4, {0, 1, 2}, {{1, 2, 3}, {2, 3, 4}, {3, 4, 5}, {4, 5, 6}});
-  EXPECT_EQ(fatalLineOf([&] { small.prepare(BIMONE); }), sizeMessage);
+  EXPECT_EQ(small.prepare(BIMONE), sizeRefused);
   Surface neither = surfaceOf(k4, k4, {{1, 2, 3, 4}, {2, 3, 2, 5}, {3, 4, 5, 6}, {2, 5, 6, 7}});
-  EXPECT_EQ(fatalLineOf([&] { neither.prepare(BIMONE); }), eitherAxisMessage);
+  EXPECT_EQ(neither.prepare(BIMONE), eitherAxisRefused);
 }
 
 // On data monotone along both axes BIMONE keeps FX as the derivative setting gave it and
@@ -361,8 +354,8 @@ TEST(BimoneTest, MonotoneAlongBothAxesLeavesFxUnlimited) {
       for (int trial = 0; trial < 10; ++trial) {
         Surface one = random.monotoneBoth(random.size(), random.size(), SX, SY);
         Surface both = one;
-        one.prepare(BIMONE);
-        both.prepare(BIMOND);
+        EXPECT_EQ(one.prepare(BIMONE), 0);
+        EXPECT_EQ(both.prepare(BIMOND), 0);
         const int IC[2] = {0, 0};
         const double VC[2] = {0, 0};
         double WK[2 * biGridSide], FX[biGridSide];
@@ -389,8 +382,8 @@ TEST(BimoneTest, SeparableDataGiveTheResultsOfBimond) {
                           {{0, 3, 5, 9}, {1, 4, 6, 10}, {5, 8, 10, 14}, {5.5, 8.5, 10.5, 14.5},
                            {7, 10, 12, 16}});
   Surface both = one;
-  one.prepare(BIMONE);
-  both.prepare(BIMOND);
+  EXPECT_EQ(one.prepare(BIMONE), 0);
+  EXPECT_EQ(both.prepare(BIMOND), 0);
   for (int i = 1; i <= one.NX; ++i) {
     for (int j = 1; j <= one.NY; ++j) {
       EXPECT_EQ(one.FX(i, j), both.FX(i, j));
@@ -410,7 +403,7 @@ TEST(BimoneTest, FreeAxisMayRiseAndFall) {
       const bool large = trial == 0;
       Surface s = random.monotoneAlongXOnly(large ? 32 : random.size(),
                                             large ? 32 : random.size(), SX);
-      s.prepare(BIMONE);
+      EXPECT_EQ(s.prepare(BIMONE), 0);
       EXPECT_LE(worstFall(s, true, SX), 1e-12 * s.scale()) << SX << " #" << trial;
       bool rises = false, falls = false;
       for (int i = 1; i <= s.NX; ++i)
@@ -433,7 +426,7 @@ TEST(BimoneTest, MonotoneAlongYOnly) {
       const int* size = sizes[std::min(trial, 4)];
       const int NX = size[0] ? size[0] : random.size(), NY = size[1] ? size[1] : random.size();
       Surface s = transposed(random.monotoneAlongXOnly(NY, NX, SY));
-      s.prepare(BIMONE);
+      EXPECT_EQ(s.prepare(BIMONE), 0);
       EXPECT_LE(worstFall(s, false, SY), 1e-12 * s.scale()) << SY << " #" << trial;
     }
   }
@@ -453,7 +446,7 @@ TEST(BimoneTest, TransposedResultsAreIndexedByXThenY) {
       for (int j = 1; j <= NY; ++j) s.Y[j] = j + 0.3 * (j % 2);
       for (int i = 1; i <= NX; ++i)
         for (int j = 1; j <= NY; ++j) s.F(i, j) = c * s.Y[j] + h[i - 1];
-      s.prepare(BIMONE);
+      EXPECT_EQ(s.prepare(BIMONE), 0);
       const int IC[2] = {0, 0};
       const double VC[2] = {0, 0};
       double WK[2 * biGridSide], D[biGridSide];
@@ -477,13 +470,13 @@ TEST(BimoneTest, FallingFirstAxisStaysMonotone) {
                          {0.9, 10.4, 12.9, 19.6},
                          {0.6, 9.2, 10.8, 16.8},
                          {0.2, 6.5, 7.9, 13.7}});
-  s.prepare(BIMONE);
+  EXPECT_EQ(s.prepare(BIMONE), 0);
   EXPECT_LE(s.at(1.715, 0.44) - s.at(1.47, 0.44), 0);
   EXPECT_LE(worstFall(s, true, -1), 1e-12 * s.scale());
   // The same data transposed take the transposed path with the falling axis as Y.
   Surface t = transposed(s);
   for (int j = 1; j <= t.NY; ++j) t.F(2, j) += 10;  // no longer monotone along X
-  t.prepare(BIMONE);
+  EXPECT_EQ(t.prepare(BIMONE), 0);
   EXPECT_LE(worstFall(t, false, -1), 1e-12 * t.scale());
 }
 
@@ -492,7 +485,7 @@ TEST(BimoneTest, FallingFirstAxisStaysMonotone) {
 TEST(BimoneTest, SignChangesOfFyStayMonotone) {
   Surface s = surfaceOf({0, 1, 2, 3}, {0, 1, 2, 3},
                         {{16, 5, 6, -20}, {20, 10, 9, -19}, {21, 15, 10, -12}, {27, 18, 16, -5}});
-  s.prepare(BIMONE);
+  EXPECT_EQ(s.prepare(BIMONE), 0);
   EXPECT_GE(s.at(1.05, 2.35) - s.at(1.00, 2.35), 0);
   EXPECT_LE(worstFall(s, true, 1), 1e-12 * s.scale());
 }

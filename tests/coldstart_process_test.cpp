@@ -135,6 +135,16 @@ TEST(ColdstartProcess, TableOfCases) {
       {"PCHXYG with 33 X knots out of order", "d.gms\n\n\n\n4\n",
        block + records(4, range(33, 33, -1), range(4, 0, 1)) + "/;\n",
        "[VORN] Maximum number of knots is 32 along X- and 32 along Y-axes.\r\n", 1},
+      // The engines' refusals, reported by the method through the failure table.
+      {"PCHX with 3 knots", "d.gms\n\n\n3\n", block + records(3, range(3, 0, 1)) + "/;\n",
+       "[VORN] Input data must be 1-dimensional with at least 4 points.\r\n", 1},
+      {"PCHX values 0, 1, 1, 2", "d.gms\n\n\n3\n",
+       block + "3.0.X 0\n3.1.X 1\n3.2.X 2\n3.3.X 3\n3.0.F 0\n3.1.F 1\n3.2.F 1\n3.3.F 2\n/;\n",
+       "[VORN] Input function values are not strictly monotone.\r\n", 1},
+      {"PCHXYG by BIMONE with 3 Y knots", "d.gms\n\n\n\n\n5\n",
+       block + records(5, range(4, 0, 1), range(3, 0, 1)) + "/;\n",
+       "[VORN] Input data must be 2-dimensional with at least 4 points along each input axis.\r\n",
+       1},
   };
   for (const ProcessCase& c : cases) {
     TempDir dir;

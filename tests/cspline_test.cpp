@@ -36,8 +36,10 @@ struct Evaluation {
 Evaluation evaluate(const std::vector<double>& x, const std::vector<double>& y,
                     const std::vector<double>& M, double at) {
   Evaluation e{};
+  int IERR = 99;
   SplineEval(x.data(), y.data(), M.data(), static_cast<int>(x.size()) - 1, at, e.value, e.slope,
-             e.curvature);
+             e.curvature, IERR);
+  EXPECT_EQ(IERR, 0);
   return e;
 }
 
@@ -217,13 +219,16 @@ TEST(CSplineLocate, ChoosesTheIntervalToTheRightOfAKnot) {
   for (const LocateCase& c : cases) {
     int klo = 0;
     int khi = 0;
-    SplineLocate(x.data(), 6, c.x, klo, khi);
+    int IERR = 99;
+    SplineLocate(x.data(), 6, c.x, klo, khi, IERR);
+    EXPECT_EQ(IERR, 0) << c.x;
     EXPECT_EQ(klo, c.klo) << c.x;
     EXPECT_EQ(khi, c.klo + 1) << c.x;
   }
 }
 
-TEST(CSplineLocate, EqualBoundingKnotsEndTheProcess) {
+// The line of this code: engine_failures_test.cpp.
+TEST(CSplineLocate, EqualBoundingKnotsAreRefused) {
   struct Case {
     std::vector<double> knots;
     double x;
@@ -238,12 +243,15 @@ TEST(CSplineLocate, EqualBoundingKnotsEndTheProcess) {
     const auto x = oneBased(c.knots);
     int klo = 0;
     int khi = 0;
-    try {
-      SplineLocate(x.data(), static_cast<int>(c.knots.size()), c.x, klo, khi);
-      ADD_FAILURE() << "no fatal error for " << c.knots.size() << " knots";
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.line(), "[VORN] Oops, bad xa in bisection.");
-    }
+    int IERR = 99;
+    SplineLocate(x.data(), static_cast<int>(c.knots.size()), c.x, klo, khi, IERR);
+    EXPECT_EQ(IERR, -1) << c.knots.size() << " knots";
+    // The evaluations stop at the refusal: NaN, and nothing read beyond the lists.
+    const std::vector<double> y(c.knots.size() + 1, 1.0), M(c.knots.size() + 1, 0.0);
+    int valueIERR = 99;
+    EXPECT_TRUE(std::isnan(SplineValue(x.data(), y.data(), M.data(),
+                                       static_cast<int>(c.knots.size()), c.x, valueIERR)));
+    EXPECT_EQ(valueIERR, -1);
   }
 }
 
@@ -253,7 +261,9 @@ TEST(CSplineEval, KnotsGiveTheTabulatedValues) {
   const auto M = setUp(x, y, splineParabolicEnd, splineParabolicEnd);
   for (int i = 1; i <= 5; ++i) {
     EXPECT_EQ(evaluate(x, y, M, x[i]).value, y[i]) << i;
-    EXPECT_EQ(SplineValue(x.data(), y.data(), M.data(), 5, x[i]), y[i]) << i;
+    int IERR = 99;
+    EXPECT_EQ(SplineValue(x.data(), y.data(), M.data(), 5, x[i], IERR), y[i]) << i;
+    EXPECT_EQ(IERR, 0);
   }
 }
 
@@ -263,8 +273,12 @@ TEST(CSplineEval, ValueAndSlopeMatchTheCombinedEvaluation) {
   const auto M = setUp(x, y, splineNaturalEnd, 0.5);
   for (double at : {-2.0, -1.0, 0.1, 0.7, 1.5, 5.0, 9.0}) {
     const Evaluation e = evaluate(x, y, M, at);
-    EXPECT_EQ(SplineValue(x.data(), y.data(), M.data(), 5, at), e.value) << at;
-    EXPECT_EQ(SplineSlope(x.data(), y.data(), M.data(), 5, at), e.slope) << at;
+    int valueIERR = 99;
+    int slopeIERR = 99;
+    EXPECT_EQ(SplineValue(x.data(), y.data(), M.data(), 5, at, valueIERR), e.value) << at;
+    EXPECT_EQ(SplineSlope(x.data(), y.data(), M.data(), 5, at, slopeIERR), e.slope) << at;
+    EXPECT_EQ(valueIERR, 0);
+    EXPECT_EQ(slopeIERR, 0);
   }
 }
 
@@ -329,8 +343,10 @@ struct GridResult {
 
 GridResult evaluate(const Grid& g, double x1, double x2) {
   GridResult r{};
+  int IERR = 99;
   SplineGridEval(g.x1.data(), g.x2.data(), g.table.data(), g.second.data(), g.m(), g.n(), x1, x2,
-                 r.value, r.gradient, r.hessian);
+                 r.value, r.gradient, r.hessian, IERR);
+  EXPECT_EQ(IERR, 0);
   return r;
 }
 
@@ -444,8 +460,10 @@ TEST(CSplineGrid, RowWidthOnlyChangesTheLayout) {
   for (const auto& [x1, x2] : {std::pair{-2.0, 0.05}, std::pair{0.5, 1.0}, std::pair{9.0, -1.0}}) {
     const GridResult wide = evaluate(g, x1, x2);
     GridResult packed{};
+    int IERR = 99;
     SplineGridEvalRows(g.x1.data(), g.x2.data(), table.data(), second.data(), n, m, n, x1, x2,
-                       packed.value, packed.gradient, packed.hessian);
+                       packed.value, packed.gradient, packed.hessian, IERR);
+    EXPECT_EQ(IERR, 0);
     EXPECT_EQ(packed.value, wide.value);
     for (int i = 1; i <= 2; ++i) EXPECT_EQ(packed.gradient[i], wide.gradient[i]) << i;
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(packed.hessian[i], wide.hessian[i]) << i;
@@ -468,7 +486,9 @@ TEST(CSplineGrid, FollowsTheRowAndColumnSplines) {
     double value = 0;
     double slope = 0;
     double curvature = 0;
-    SplineEval(g.x2.data(), row.data(), rowM.data(), n, x2, value, slope, curvature);
+    int IERR = 99;
+    SplineEval(g.x2.data(), row.data(), rowM.data(), n, x2, value, slope, curvature, IERR);
+    EXPECT_EQ(IERR, 0);
     const GridResult r = evaluate(g, g.x1[j], x2);
     EXPECT_NEAR(r.value, value, 1e-12) << x2;
     EXPECT_NEAR(r.gradient[2], slope, 1e-12) << x2;

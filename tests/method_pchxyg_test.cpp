@@ -62,7 +62,9 @@ struct Direct {
     for (int j = 1; j <= NY; ++j) Y[j] = y[j - 1];
     for (int i = 1; i <= NX; ++i)
       for (int j = 1; j <= NY; ++j) F(i, j) = f[(i - 1) * NY + j - 1];
-    (both ? BIMOND : BIMONE)(X, Y, F, NX, NY, FX, FY, FXY);
+    int IERR = 99;
+    (both ? BIMOND : BIMONE)(X, Y, F, NX, NY, FX, FY, FXY, IERR);
+    EXPECT_EQ(IERR, 0);
   }
 };
 

@@ -219,8 +219,10 @@ TEST(MethodSplinePCSXYG, MatchesTheGridEngineOnItsOwnTables) {
     double value = 0;
     double gradient[3] = {};
     double hessian[5] = {};
+    int IERR = 99;
     SplineGridEval(x1.data(), x2.data(), table.data(), second.data(), m, n, x, y, value, gradient,
-                   hessian);
+                   hessian, IERR);
+    EXPECT_EQ(IERR, 0);
     const auto near = [](double a, double b) {
       return std::fabs(a - b) <= 1e-12 * (1 + std::fabs(b));
     };

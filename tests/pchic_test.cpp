@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "methods/engine_failures.h"
 #include "numerics/f2p.h"
 
 namespace vorn {
@@ -55,7 +56,7 @@ std::string haltLine(PchicCall& call) {
   call.run();
   if (call.IERR >= 0) return "";
   try {
-    failPCHIC(call.IERR);
+    failEngine(Engine::PCHIC, call.IERR);
   } catch (const FatalError& error) {
     return error.line();
   }
@@ -511,7 +512,7 @@ TEST(PchicOvershoot, InvalidDerivativesAreRefusedByTheirCode) {
     EXPECT_EQ(IERR, -1);
     EXPECT_EQ(D1, pair[0]);
     EXPECT_EQ(D2, pair[1]);
-    EXPECT_EQ(capture.text(), "");  // the code only: failPCHIC writes the line
+    EXPECT_EQ(capture.text(), "");  // the code only: failEngine writes the line
   }
 }
 
@@ -548,7 +549,7 @@ TEST(PchicFailureLines, PartsAndTheRoutinesThatPassThemOn) {
   for (const Case& c : cases) {
     LineCapture capture;
     try {
-      failPCHIC(c.IERR);
+      failEngine(Engine::PCHIC, c.IERR);
     } catch (const FatalError& error) {
       EXPECT_EQ(error.line(), c.fatalLine) << c.IERR;
     }

@@ -11,6 +11,7 @@
 
 #include "core/messages.h"
 #include "methods/registry.h"
+#include "numerics/pchic.h"
 #include "store/function_store.h"
 
 namespace vorn {
@@ -32,7 +33,9 @@ struct Interpolant {
   int n;
   Interpolant(const std::vector<double>& x, const std::vector<double>& f)
       : X(oneBased(x)), F(oneBased(f)), D(x.size() + 1, nan), n(static_cast<int>(x.size())) {
-    PCHSET(X.data(), F.data(), n, D.data());
+    int IERR = 99;
+    PCHSET(X.data(), F.data(), n, D.data(), IERR);
+    EXPECT_EQ(IERR, 0);
   }
   struct Result {
     double value, first, second;
@@ -44,13 +47,13 @@ struct Interpolant {
   }
 };
 
-std::string setupHaltLine(const std::vector<double>& x, const std::vector<double>& f) {
-  try {
-    Interpolant interpolant(x, f);
-  } catch (const FatalError& error) {
-    return error.line();
-  }
-  return "";
+// PCHSET's IERR for the knots x and values f.
+int setupIERR(const std::vector<double>& x, const std::vector<double>& f) {
+  const std::vector<double> X = oneBased(x), F = oneBased(f);
+  std::vector<double> D(x.size() + 1, nan);
+  int IERR = 99;
+  PCHSET(X.data(), F.data(), static_cast<int>(x.size()), D.data(), IERR);
+  return IERR;
 }
 
 const std::vector<double> knots1to5 = {1, 2, 3, 4, 5};
@@ -188,12 +191,13 @@ TEST(PchMonoSearch, PicksThePieceOfTheLinearScan) {
 struct SetupHaltCase {
   const char* name;
   std::vector<double> x, f;
-  const char* line;
+  int IERR;
 };
 
+// The failure codes of PCHSET (their lines: engine_failures_test.cpp).
 TEST(PchMonoSetup, RefusedData) {
-  const char* const tooFew = "[VORN] Input data must be 1-dimensional with at least 4 points.";
-  const char* const notMonotone = "[VORN] Input function values are not strictly monotone.";
+  const int tooFew = -1;
+  const int notMonotone = -2;
   const SetupHaltCase cases[] = {
       {"three knots", {1, 2, 3}, {0, 1, 2}, tooFew},
       {"count before values", {1, 2, 3}, {0, 1, 0}, tooFew},
@@ -203,7 +207,7 @@ TEST(PchMonoSetup, RefusedData) {
       {"fall then rise", knots1to5, {5, 4, 3, 2, 3}, notMonotone},
       {"NaN value", knots1to5, {0, 1, nan, 3, 4}, notMonotone},
   };
-  for (const SetupHaltCase& c : cases) EXPECT_EQ(setupHaltLine(c.x, c.f), c.line) << c.name;
+  for (const SetupHaltCase& c : cases) EXPECT_EQ(setupIERR(c.x, c.f), c.IERR) << c.name;
 }
 
 TEST(PchMonoSetup, KnotCountBeyondTheWorkVectorIsRefused) {
@@ -213,8 +217,8 @@ TEST(PchMonoSetup, KnotCountBeyondTheWorkVectorIsRefused) {
       x.push_back(i);
       f.push_back(std::sqrt(i));
     }
-    EXPECT_EQ(setupHaltLine(x, f), n == 1025 ? "" : "[VORN] PCHIC WORK ARRAY TOO SMALL. IERR=-7")
-        << n;
+    // PCHIC's work vector refusal (-7), passed on.
+    EXPECT_EQ(setupIERR(x, f), n == 1025 ? 0 : passedOnFromPCHIC(-7)) << n;
   }
 }
 

@@ -1,5 +1,6 @@
 // PCSX step by step: the knots, the values and the second derivatives copied into three
 // local work lists, then SplineEval on the copies.
+#include "methods/engine_failures.h"
 #include "numerics/cspline.h"
 #include "tests/reference/reference_eval.h"
 
@@ -13,7 +14,9 @@ void stepByStepPCSX(const FunctionStore& store, int n, double x, EvalResult& out
   copyEntries(*store.xKnots[n], nx, XA);
   copyEntries(*store.fValues[n], nx, YA);
   copyEntries(*preparedAs<Method::PCSX>(store, n)->secondDerivatives, nx, M);
-  SplineEval(XA, YA, M, nx, x, out.value, out.grad[0], out.hess[0]);
+  int IERR = 0;
+  SplineEval(XA, YA, M, nx, x, out.value, out.grad[0], out.hess[0], IERR);
+  checkEngine(Engine::SplineLocate, IERR);
 }
 
 }  // namespace vorn::reference

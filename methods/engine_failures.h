@@ -1,0 +1,19 @@
+// The messages of the engines' failures. The engines in numerics/ only return their IERR
+// codes; the adapters hand a failure code to failEngine, which writes the lines that tell
+// the modeller what failed and raises the fatal error. One table holds every line.
+#pragma once
+
+namespace vorn {
+
+// The engines that report failures by IERR code.
+enum class Engine { PCHIC, PCHSET, BIMOND, BIMONE, SplineLocate };
+
+// Writes the lines of the engine's failure IERR (negative) and raises its fatal error.
+[[noreturn]] void failEngine(Engine engine, int IERR);
+
+// failEngine for a negative IERR; a code of 0 or above is no failure and returns.
+inline void checkEngine(Engine engine, int IERR) {
+  if (IERR < 0) failEngine(engine, IERR);
+}
+
+}  // namespace vorn
