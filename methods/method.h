@@ -9,6 +9,7 @@
 #include <utility>
 #include <variant>
 
+#include "methods/method_list.h"
 #include "store/function_store.h"
 
 namespace vorn {
@@ -16,7 +17,9 @@ namespace vorn {
 // The method that prepared a function at the coldstart; `none` for a function left
 // unprepared (unknown format) or not prepared yet. Each is the index of its entry in the
 // registry of methods (methods/registry.h), and the record's index (store/prepared_function.h).
-enum class Method : std::uint8_t { none, PCSX, PCSXYS, PCSXYG, PCHX, PCHXYG };
+#define VORN_METHOD_ENUMERATOR(name, exportName) name,
+enum class Method : std::uint8_t { none, VORN_METHODS(VORN_METHOD_ENUMERATOR) };
+#undef VORN_METHOD_ENUMERATOR
 
 // The method that prepared a record.
 inline Method methodOf(const PreparedFunction& record) {

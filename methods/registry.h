@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 #include "methods/method.h"
+#include "methods/method_list.h"
 #include "store/function_store.h"
 
 namespace vorn {
@@ -138,16 +141,27 @@ inline constexpr MethodDef methodRegistry[] = {
 
 // The number of methods, Method::none not counted.
 inline constexpr int methodCount = sizeof methodRegistry / sizeof methodRegistry[0] - 1;
-static_assert(methodCount == static_cast<int>(Method::PCHXYG));
 
-// The registry is whole: every entry sits at its method's index, the choice rules are
-// tried in an order that names each rule once, and the catalogue's argument list fits.
+// The names of methods/method_list.h, in its order.
+struct ListedMethod {
+  std::string_view name, exportName;
+};
+#define VORN_LISTED_METHOD(name, exportName) ListedMethod{#name, #exportName},
+inline constexpr ListedMethod listedMethods[] = {VORN_METHODS(VORN_LISTED_METHOD)};
+#undef VORN_LISTED_METHOD
+static_assert(methodCount == std::size(listedMethods));
+
+// The registry is whole: every entry sits at its method's index under the list's names,
+// the choice rules are tried in an order that names each rule once, and the catalogue's
+// argument list fits.
 constexpr bool registryConsistent() {
   bool orderTaken[methodCount + 1] = {};
   for (int k = 1; k <= methodCount; ++k) {
     const MethodDef& def = methodRegistry[k];
+    const ListedMethod& listed = listedMethods[k - 1];
     const int order = def.rule.order;
-    if (static_cast<int>(def.method) != k || order < 1 || order > methodCount ||
+    if (static_cast<int>(def.method) != k || def.name != listed.name ||
+        def.exportName != listed.exportName || order < 1 || order > methodCount ||
         orderTaken[order])
       return false;
     orderTaken[order] = true;
