@@ -217,15 +217,12 @@ std::int32_t evaluate(std::int32_t mode, std::int32_t nargs, const double* args,
 
 }  // namespace
 
-#define VORN_DEFINE_EXPORT(name, method)                                                    \
-  VORN_INTERPOLATION_EXPORT(name) {                                                      \
+// One export per method, named and typed as the host looks it up.
+#define VORN_DEFINE_EXPORT(name, exportName)                                             \
+  VORN_INTERPOLATION_EXPORT(exportName) {                                                \
     (void)unused;                                                                        \
-    return evaluate<method>(mode, nargs, args, fval, grad, hess, errorCallback,              \
-                         callbackContext);                                               \
+    return evaluate<Method::name>(mode, nargs, args, fval, grad, hess, errorCallback,    \
+                                  callbackContext);                                      \
   }
-
-VORN_DEFINE_EXPORT(pcsx, Method::PCSX)
-VORN_DEFINE_EXPORT(pcsxys, Method::PCSXYS)
-VORN_DEFINE_EXPORT(pcsxyg, Method::PCSXYG)
-VORN_DEFINE_EXPORT(pchx, Method::PCHX)
-VORN_DEFINE_EXPORT(pchxyg, Method::PCHXYG)
+VORN_METHODS(VORN_DEFINE_EXPORT)
+#undef VORN_DEFINE_EXPORT

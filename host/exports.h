@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "methods/method_list.h"
+
 #if defined(_WIN32) && !defined(_WIN64)
 #define VORN_CALL __stdcall
 #else
@@ -33,8 +35,6 @@ VORN_EXPORT void VORN_CALL xfree(void** handle);
                                           double* fval, double* grad, double* hess,        \
                                           VornErrorCallback errorCallback,                 \
                                           void* callbackContext)
-VORN_INTERPOLATION_EXPORT(pcsx);
-VORN_INTERPOLATION_EXPORT(pcsxys);
-VORN_INTERPOLATION_EXPORT(pcsxyg);
-VORN_INTERPOLATION_EXPORT(pchx);
-VORN_INTERPOLATION_EXPORT(pchxyg);
+#define VORN_DECLARE_EXPORT(name, exportName) VORN_INTERPOLATION_EXPORT(exportName);
+VORN_METHODS(VORN_DECLARE_EXPORT)
+#undef VORN_DECLARE_EXPORT

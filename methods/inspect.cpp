@@ -115,7 +115,7 @@ NodeReach reachOf(const FunctionLists& lists) {
   NodeReach reach;
   try {
     const LineCapture ignored;
-    methodPreparations().prepare(store, n, Method::PCSXYS);
+    methodPreparations().prepare(store, n, static_cast<MethodIndex>(Method::PCSXYS));
   } catch (const FatalError& fatal) {
     reach.failure = fatal.line();
     return reach;

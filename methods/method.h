@@ -3,9 +3,55 @@
 // methods/registry.h; each has its file in methods/.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <utility>
+#include <variant>
+
+#include "methods/method_list.h"
 #include "store/function_store.h"
 
 namespace vorn {
+
+// The method that prepared a function at the coldstart; `none` for a function left
+// unprepared (unknown format) or not prepared yet. Each is the index of its entry in the
+// registry of methods (methods/registry.h), and the record's index (store/prepared_function.h).
+#define VORN_METHOD_ENUMERATOR(name, exportName) name,
+enum class Method : std::uint8_t { none, VORN_METHODS(VORN_METHOD_ENUMERATOR) };
+#undef VORN_METHOD_ENUMERATOR
+
+// The method that prepared a record.
+inline Method methodOf(const PreparedFunction& record) {
+  return static_cast<Method>(record.index());
+}
+
+// The prepared data of each method, a struct with `static constexpr Method method`;
+// each method's header names its own.
+template <Method method>
+struct PreparedOf;
+template <Method method>
+using PreparedData = typename PreparedOf<method>::type;
+
+// The data of a record that `Data`'s method prepared; refuses a record of another method
+// (std::bad_variant_access) instead of reading it.
+template <class Data>
+[[gnu::always_inline]] inline const Data& dataOf(const PreparedFunction& record) {
+  if (methodOf(record) != Data::method) [[unlikely]]
+    throw std::bad_variant_access();
+  return *std::launder(static_cast<const Data*>(record.data()));
+}
+template <class Data>
+Data& dataOf(PreparedFunction& record) {
+  return const_cast<Data&>(dataOf<Data>(std::as_const(record)));
+}
+
+// The data of function n (1..64) when `method` prepared it, null otherwise.
+template <Method method>
+const PreparedData<method>* preparedAs(const FunctionStore& store, int n) {
+  if (methodOf(store.prepared[n]) != method) return nullptr;
+  return std::launder(static_cast<const PreparedData<method>*>(store.prepared[n].data()));
+}
 
 // What one evaluation yields. One-dimensional methods use grad[0] (d/dx) and hess[0]
 // (d2/dx2); two-dimensional methods use grad[0..1] and the Hessian row by row:
@@ -25,5 +71,14 @@ using PrepareFn = void (*)(FunctionStore& store, int n);
 // can fail here, by raising a FatalError.
 using EvaluateFn = void (*)(const PreparedFunction& record, double x, double y,
                             EvalResult& out);
+
+// Whether every number that the evaluations read in a record of this method is finite.
+using FiniteFn = bool (*)(const PreparedFunction& record);
+
+// FiniteFn of the method whose data are `Data`, from the method's own allFinite.
+template <class Data>
+bool preparedFinite(const PreparedFunction& record) {
+  return allFinite(dataOf<Data>(record));
+}
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include "methods/coldstart_checks.h"
 #include "methods/engine_failures.h"
 #include "methods/pchx.h"
+#include "methods/prepared_checks.h"
 #include "numerics/cubic_pieces.h"
 #include "numerics/pchmono.h"
 
@@ -30,5 +31,9 @@ void preparePCHX(FunctionStore& store, int n) {
                 nx, *prepared.pieces);
   store.prepared[n] = std::move(prepared);
 }
+
+static_assert(sizeof(PreparedPCHX) == 2 * sizeof(void*), "list the new field here");
+
+bool allFinite(const PreparedPCHX& p) { return allFinite(p.derivatives) && allFinite(p.pieces); }
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include "methods/coldstart_checks.h"
 #include "methods/engine_failures.h"
 #include "methods/pchxyg.h"
+#include "methods/prepared_checks.h"
 #include "numerics/bimond.h"
 
 namespace vorn {
@@ -58,6 +59,12 @@ void preparePCHXYG(FunctionStore& store, int n) {
   hermiteCells(U, V, viewOf(grids->A), nx, ny, viewOf(grids->C), viewOf(grids->D),
                viewOf(grids->B), *prepared.cells);
   store.prepared[n] = std::move(prepared);
+}
+
+static_assert(sizeof(PreparedPCHXYG) == 4 * sizeof(void*), "list the new field here");
+
+bool allFinite(const PreparedPCHXYG& p) {
+  return allFinite(p.fx) && allFinite(p.fy) && allFinite(p.fxy) && allFinite(p.cells);
 }
 
 }  // namespace vorn

@@ -2,16 +2,31 @@
 // inline for the export (see methods/pcsx.h). The preparation is in methods/pchxyg.cpp.
 #pragma once
 
+#include <memory>
+
 #include "methods/method.h"
 #include "numerics/bimond.h"
 
 namespace vorn {
 
+// PCHXYG: FX, FY and FXY in grid order (count 0), and the bicubic of every cell.
+struct PreparedPCHXYG {
+  static constexpr Method method = Method::PCHXYG;
+  std::unique_ptr<TvalueList> fx, fy, fxy;
+  std::unique_ptr<BicubicCells> cells;
+};
+template <>
+struct PreparedOf<Method::PCHXYG> {
+  using type = PreparedPCHXYG;
+};
+// Whether every number of the record is finite (methods/prepared_checks.h).
+bool allFinite(const PreparedPCHXYG& p);
+
 void preparePCHXYG(FunctionStore& store, int n);
 
 [[gnu::always_inline]] inline void evalPCHXYG(const PreparedFunction& record, double x, double y,
                                               EvalResult& out) {
-  evalHermiteCells(*std::get<PreparedPCHXYG>(record).cells, x, y, out.value, out.grad,
+  evalHermiteCells(*dataOf<PreparedPCHXYG>(record).cells, x, y, out.value, out.grad,
                    out.hess);
 }
 

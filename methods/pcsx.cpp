@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "methods/coldstart_checks.h"
 #include "methods/pcsx.h"
+#include "methods/prepared_checks.h"
 #include "numerics/cspline.h"
 
 namespace vorn {
@@ -29,6 +30,12 @@ void preparePCSX(FunctionStore& store, int n) {
   splinePieces(store.xKnots[n]->values, store.fValues[n]->values,
                prepared.secondDerivatives->values, nx, *prepared.pieces);
   store.prepared[n] = std::move(prepared);
+}
+
+static_assert(sizeof(PreparedPCSX) == 2 * sizeof(void*), "list the new field here");
+
+bool allFinite(const PreparedPCSX& p) {
+  return allFinite(p.secondDerivatives) && allFinite(p.pieces);
 }
 
 }  // namespace vorn

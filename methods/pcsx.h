@@ -3,17 +3,33 @@
 // and the call costs no frame). The preparation is in methods/pcsx.cpp.
 #pragma once
 
+#include <memory>
+
 #include "methods/method.h"
 #include "numerics/cubic_pieces.h"
 
 namespace vorn {
+
+// PCSX: the spline's second derivatives at the knots (count 0), every piece in the
+// spline's own form with an index of the knots.
+struct PreparedPCSX {
+  static constexpr Method method = Method::PCSX;
+  std::unique_ptr<TvalueList> secondDerivatives;
+  std::unique_ptr<SplinePieces> pieces;
+};
+template <>
+struct PreparedOf<Method::PCSX> {
+  using type = PreparedPCSX;
+};
+// Whether every number of the record is finite (methods/prepared_checks.h).
+bool allFinite(const PreparedPCSX& p);
 
 void preparePCSX(FunctionStore& store, int n);
 
 [[gnu::always_inline]] inline void evalPCSX(const PreparedFunction& record, double x, double,
                                             EvalResult& out) {
   // SplineEval on the prepared pieces, in the interval of SplineLocate's bisection.
-  const SplinePieces& pieces = *std::get<PreparedPCSX>(record).pieces;
+  const SplinePieces& pieces = *dataOf<PreparedPCSX>(record).pieces;
   evalSplinePiece(pieces, pieceOf<NanPiece::last>(pieces.index, x), x, out.value, out.grad[0],
                   out.hess[0]);
 }

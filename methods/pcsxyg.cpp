@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "methods/coldstart_checks.h"
 #include "methods/pcsxyg.h"
+#include "methods/prepared_checks.h"
 #include "numerics/cspline.h"
 
 namespace vorn {
@@ -48,6 +49,12 @@ void preparePCSXYG(FunctionStore& store, int n) {
   splineGridCells(store.xKnots[n]->values, store.yKnots[n]->values, f, a, nx, ny,
                   *prepared.cells);
   store.prepared[n] = std::move(prepared);
+}
+
+static_assert(sizeof(PreparedPCSXYG) == 2 * sizeof(void*), "list the new field here");
+
+bool allFinite(const PreparedPCSXYG& p) {
+  return allFinite(p.rowSecondDerivatives) && allFinite(p.cells);
 }
 
 }  // namespace vorn

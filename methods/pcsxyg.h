@@ -3,17 +3,33 @@
 // methods/pcsxyg.cpp.
 #pragma once
 
+#include <memory>
+
 #include "methods/method.h"
 #include "numerics/bicubic_cells.h"
 
 namespace vorn {
+
+// PCSXYG: in grid order, the second derivatives along Y of the spline through each row of
+// values (count 0), and the corner data of every cell.
+struct PreparedPCSXYG {
+  static constexpr Method method = Method::PCSXYG;
+  std::unique_ptr<TvalueList> rowSecondDerivatives;
+  std::unique_ptr<SplineCells> cells;
+};
+template <>
+struct PreparedOf<Method::PCSXYG> {
+  using type = PreparedPCSXYG;
+};
+// Whether every number of the record is finite (methods/prepared_checks.h).
+bool allFinite(const PreparedPCSXYG& p);
 
 void preparePCSXYG(FunctionStore& store, int n);
 
 [[gnu::always_inline]] inline void evalPCSXYG(const PreparedFunction& record, double x, double y,
                                               EvalResult& out) {
   // SplineGridEval on the prepared cells, in the intervals of SplineLocate's bisections.
-  const SplineCells& cells = *std::get<PreparedPCSXYG>(record).cells;
+  const SplineCells& cells = *dataOf<PreparedPCSXYG>(record).cells;
   evalSplineCell(cells, pieceOf<NanPiece::last>(cells.xIndex, x),
                  pieceOf<NanPiece::last>(cells.yIndex, y), x, y, out.value, out.grad, out.hess);
 }

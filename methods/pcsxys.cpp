@@ -8,6 +8,7 @@
 
 #include "core/messages.h"
 #include "methods/pcsxys.h"
+#include "methods/prepared_checks.h"
 #include "numerics/toms790.h"
 
 namespace vorn {
@@ -84,7 +85,7 @@ void preparePCSXYSWith(FunctionStore& store, int n, ShepardSetupFn setup) {
 }
 
 void evalPCSXYS(const PreparedFunction& record, double x, double y, EvalResult& out) {
-  const PreparedPCSXYS& prepared = std::get<PreparedPCSXYS>(record);
+  const PreparedPCSXYS& prepared = dataOf<PreparedPCSXYS>(record);
   const TshepardRec& rec = *prepared.shepard;
   double C, CX, CY, CXX, CXY, CYY;
   int IER;
@@ -96,5 +97,9 @@ void evalPCSXYS(const PreparedFunction& record, double x, double y, EvalResult& 
           evaluationFailure(IER));
   shepardResult(C, CX, CY, CXX, CXY, CYY, out);
 }
+
+static_assert(sizeof(PreparedPCSXYS) == 2 * sizeof(void*), "list the new field here");
+
+bool allFinite(const PreparedPCSXYS& p) { return allFinite(p.shepard) && allFinite(p.nodes); }
 
 }  // namespace vorn

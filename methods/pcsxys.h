@@ -3,10 +3,26 @@
 // can fail, so it is not inlined into the export).
 #pragma once
 
+#include <memory>
+
 #include "methods/method.h"
 #include "numerics/toms790.h"
 
 namespace vorn {
+
+// PCSXYS: the set-up's record (cells, radii, nodal cubics) and the nodes gathered cell by
+// cell for the evaluations.
+struct PreparedPCSXYS {
+  static constexpr Method method = Method::PCSXYS;
+  std::unique_ptr<TshepardRec> shepard;
+  std::unique_ptr<ShepardLayout> nodes;
+};
+template <>
+struct PreparedOf<Method::PCSXYS> {
+  using type = PreparedPCSXYS;
+};
+// Whether every number of the record is finite (methods/prepared_checks.h).
+bool allFinite(const PreparedPCSXYS& p);
 
 void preparePCSXYS(FunctionStore& store, int n);
 void evalPCSXYS(const PreparedFunction& record, double x, double y, EvalResult& out);

@@ -15,8 +15,8 @@ bool ruleApplies(const ChoiceRule& rule, const FunctionStore& store, int n, int 
 }
 
 // The preparation of one function, the step that every function with a method takes.
-void prepareChecked(FunctionStore& store, int n, Method method) {
-  methodDef(method).prepare(store, n);
+void prepareChecked(FunctionStore& store, int n, MethodIndex method) {
+  methodDef(static_cast<Method>(method)).prepare(store, n);
   try {
     checkPreparedFinite(store, n);
   } catch (...) {
@@ -25,9 +25,15 @@ void prepareChecked(FunctionStore& store, int n, Method method) {
   }
 }
 
-bool preparesSilently(Method method) { return methodDef(method).preparesSilently; }
+bool preparesSilently(MethodIndex method) {
+  return methodDef(static_cast<Method>(method)).preparesSilently;
+}
 
-constexpr MethodPreparations preparations{&chooseMethod, &prepareChecked, &preparesSilently};
+MethodIndex chosenIndex(const FunctionStore& store, int n) {
+  return static_cast<MethodIndex>(chooseMethod(store, n));
+}
+
+constexpr MethodPreparations preparations{&chosenIndex, &prepareChecked, &preparesSilently};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // prepared.
 #pragma once
 
+#include "methods/method.h"
 #include "store/coldstart.h"
 #include "store/function_store.h"
 

@@ -2,14 +2,14 @@
 
 #include <cmath>
 #include <cstddef>
-#include <variant>
 
 #include "core/messages.h"
+#include "methods/registry.h"
 
 namespace vorn {
 namespace {
 
-// Whether every number of a prepared record is finite. Each record lists its fields here;
+// Whether every number of a numerics record is finite. Each record lists its fields here;
 // the size checks make a new field of a record fail the build until it is listed.
 bool allFinite(double value) { return std::isfinite(value); }
 bool allFinite(const CubicPieces::Piece& piece);
@@ -68,6 +68,8 @@ bool allFinite(const ShepardLayout::Row& row) {
   return allFinite(row.lo) && allFinite(row.hi);
 }
 
+}  // namespace
+
 // The piece indexes (PieceIndex) are left out: their knots are the function's own, padded
 // with infinities on purpose, and their bucket scale finds the right piece even when it
 // overflows.
@@ -97,43 +99,9 @@ bool allFinite(const ShepardLayout& layout) {
          allFinite(layout.node);
 }
 
-// A record that is absent holds nothing to check.
-template <class Record>
-bool allFinite(const std::unique_ptr<Record>& record) {
-  return !record || allFinite(*record);
-}
-
-// The prepared record of each method, field by field.
-bool allFinite(const std::monostate&) { return true; }
-
-static_assert(sizeof(PreparedPCSX) == 2 * sizeof(void*), "list the new field here");
-static_assert(sizeof(PreparedPCSXYS) == 2 * sizeof(void*), "list the new field here");
-static_assert(sizeof(PreparedPCSXYG) == 2 * sizeof(void*), "list the new field here");
-static_assert(sizeof(PreparedPCHX) == 2 * sizeof(void*), "list the new field here");
-static_assert(sizeof(PreparedPCHXYG) == 4 * sizeof(void*), "list the new field here");
-
-bool allFinite(const PreparedPCSX& p) {
-  return allFinite(p.secondDerivatives) && allFinite(p.pieces);
-}
-
-bool allFinite(const PreparedPCSXYS& p) { return allFinite(p.shepard) && allFinite(p.nodes); }
-
-bool allFinite(const PreparedPCSXYG& p) {
-  return allFinite(p.rowSecondDerivatives) && allFinite(p.cells);
-}
-
-bool allFinite(const PreparedPCHX& p) { return allFinite(p.derivatives) && allFinite(p.pieces); }
-
-bool allFinite(const PreparedPCHXYG& p) {
-  return allFinite(p.fx) && allFinite(p.fy) && allFinite(p.fxy) && allFinite(p.cells);
-}
-
-}  // namespace
-
 void checkPreparedFinite(const FunctionStore& store, int n) {
-  const bool finite =
-      std::visit([](const auto& prepared) { return allFinite(prepared); }, store.prepared[n]);
-  if (!finite)
+  const Method method = methodOf(store.prepared[n]);
+  if (method != Method::none && !methodDef(method).allFinite(store.prepared[n]))
     fatal("Function " + formatInt(n) +
           " cannot be prepared: its data overflow double precision (values too large or knots "
           "too close).");

@@ -2,8 +2,16 @@
 // infinities or NaN (values near the largest double, knots so close that the divided
 // differences overflow), and an evaluation that reads such a number returns it. Raises a
 // FatalError for such a function.
+//
+// Each method's prepared data check themselves (its allFinite, next to their definition in
+// methods/), from the checks of the records they hold, which are here.
 #pragma once
 
+#include <memory>
+
+#include "numerics/bicubic_cells.h"
+#include "numerics/cubic_pieces.h"
+#include "numerics/toms790.h"
 #include "store/function_store.h"
 
 namespace vorn {
@@ -11,5 +19,21 @@ namespace vorn {
 // Every number that the evaluations of function n read, in every prepared list and record
 // that n has, must be finite.
 void checkPreparedFinite(const FunctionStore& store, int n);
+
+// Whether every number of a record is finite. The piece indexes (PieceIndex) are left out:
+// see methods/prepared_checks.cpp.
+bool allFinite(const TvalueList& list);
+bool allFinite(const CubicPieces& pieces);
+bool allFinite(const SplinePieces& pieces);
+bool allFinite(const SplineCells& cells);
+bool allFinite(const BicubicCells& cells);
+bool allFinite(const TshepardRec& rec);
+bool allFinite(const ShepardLayout& layout);
+
+// A record that is absent holds nothing to check.
+template <class Record>
+bool allFinite(const std::unique_ptr<Record>& record) {
+  return !record || allFinite(*record);
+}
 
 }  // namespace vorn

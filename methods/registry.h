@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 #include "methods/method.h"
+#include "methods/method_list.h"
 #include "store/function_store.h"
 
 namespace vorn {
@@ -41,6 +44,7 @@ struct MethodDef {
   bool preparesSilently = false;  // the preparation writes no line (it may run on any thread)
   PrepareFn prepare = nullptr;
   EvaluateFn evaluate = nullptr;  // inline where the method's header offers it, for the exports
+  FiniteFn allFinite = nullptr;   // the check after the preparation (methods/prepared_checks.h)
 };
 
 }  // namespace vorn
@@ -71,7 +75,8 @@ inline constexpr MethodDef methodRegistry[] = {
      .rule = {.order = 3, .onKindLine = {false, true, false, false, false, false}, .dims = 0},
      .preparesSilently = false,
      .prepare = &preparePCSX,
-     .evaluate = &evalPCSX},
+     .evaluate = &evalPCSX,
+     .allFinite = &preparedFinite<PreparedPCSX>},
     {.method = Method::PCSXYS,
      .name = "PCSXYS",
      .exportName = "pcsxys",
@@ -85,7 +90,8 @@ inline constexpr MethodDef methodRegistry[] = {
      .rule = {.order = 2, .onKindLine = {false, true, false, false, false, false}, .dims = 2},
      .preparesSilently = true,
      .prepare = &preparePCSXYS,
-     .evaluate = &evalPCSXYS},
+     .evaluate = &evalPCSXYS,
+     .allFinite = &preparedFinite<PreparedPCSXYS>},
     {.method = Method::PCSXYG,
      .name = "PCSXYG",
      .exportName = "pcsxyg",
@@ -99,7 +105,8 @@ inline constexpr MethodDef methodRegistry[] = {
      .rule = {.order = 1, .onKindLine = {false, false, true, false, false, false}, .dims = 2},
      .preparesSilently = false,
      .prepare = &preparePCSXYG,
-     .evaluate = &evalPCSXYG},
+     .evaluate = &evalPCSXYG,
+     .allFinite = &preparedFinite<PreparedPCSXYG>},
     {.method = Method::PCHX,
      .name = "PCHX",
      .exportName = "pchx",
@@ -113,7 +120,8 @@ inline constexpr MethodDef methodRegistry[] = {
      .rule = {.order = 4, .onKindLine = {false, false, false, true, false, false}, .dims = 1},
      .preparesSilently = false,
      .prepare = &preparePCHX,
-     .evaluate = &evalPCHX},
+     .evaluate = &evalPCHX,
+     .allFinite = &preparedFinite<PreparedPCHX>},
     {.method = Method::PCHXYG,
      .name = "PCHXYG",
      .exportName = "pchxyg",
@@ -127,21 +135,33 @@ inline constexpr MethodDef methodRegistry[] = {
      .rule = {.order = 5, .onKindLine = {false, false, false, false, true, true}, .dims = 2},
      .preparesSilently = false,
      .prepare = &preparePCHXYG,
-     .evaluate = &evalPCHXYG},
+     .evaluate = &evalPCHXYG,
+     .allFinite = &preparedFinite<PreparedPCHXYG>},
 };
 
 // The number of methods, Method::none not counted.
 inline constexpr int methodCount = sizeof methodRegistry / sizeof methodRegistry[0] - 1;
-static_assert(methodCount == static_cast<int>(Method::PCHXYG));
 
-// The registry is whole: every entry sits at its method's index, the choice rules are
-// tried in an order that names each rule once, and the catalogue's argument list fits.
+// The names of methods/method_list.h, in its order.
+struct ListedMethod {
+  std::string_view name, exportName;
+};
+#define VORN_LISTED_METHOD(name, exportName) ListedMethod{#name, #exportName},
+inline constexpr ListedMethod listedMethods[] = {VORN_METHODS(VORN_LISTED_METHOD)};
+#undef VORN_LISTED_METHOD
+static_assert(methodCount == std::size(listedMethods));
+
+// The registry is whole: every entry sits at its method's index under the list's names,
+// the choice rules are tried in an order that names each rule once, and the catalogue's
+// argument list fits.
 constexpr bool registryConsistent() {
   bool orderTaken[methodCount + 1] = {};
   for (int k = 1; k <= methodCount; ++k) {
     const MethodDef& def = methodRegistry[k];
+    const ListedMethod& listed = listedMethods[k - 1];
     const int order = def.rule.order;
-    if (static_cast<int>(def.method) != k || order < 1 || order > methodCount ||
+    if (static_cast<int>(def.method) != k || def.name != listed.name ||
+        def.exportName != listed.exportName || order < 1 || order > methodCount ||
         orderTaken[order])
       return false;
     orderTaken[order] = true;

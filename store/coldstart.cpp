@@ -23,7 +23,7 @@ namespace {
 // error that ended it, if any.
 struct Job {
   int n;
-  Method method;
+  MethodIndex method;
   std::string lines;  // each line followed by CR LF
   std::exception_ptr failure;
 };
@@ -52,7 +52,7 @@ class Preparation {
   Preparation(FunctionStore& store, const MethodPreparations& methods, std::vector<Job>& jobs)
       : store_(store), methods_(methods), jobs_(jobs) {
     for (std::size_t j = 0; j < jobs.size(); ++j)
-      if (jobs[j].method != Method::none)
+      if (jobs[j].method != noMethod)
         (methods.preparesSilently(jobs[j].method) ? silent_ : speaking_).push_back(j);
   }
 
@@ -144,7 +144,7 @@ void prepareFunctions(FunctionStore& store, const MethodPreparations& methods) {
 
   // Everything as a sequential run writes it: in function order, up to the first failure.
   for (const Job& job : jobs) {
-    if (job.method == Method::none) {
+    if (job.method == noMethod) {
       writeLine("Oops, unknown format detected for iFun = " + formatInt(job.n) + ".");
       continue;
     }

@@ -9,14 +9,14 @@ namespace vorn {
 // What the coldstart asks of the methods, which it does not know itself: the methods
 // (methods/preparation.h) hand it this table.
 struct MethodPreparations {
-  // The method that the kind lines and the dimension choose for function n, or
-  // Method::none for an unknown format.
-  Method (*choose)(const FunctionStore& store, int n);
+  // The method that the kind lines and the dimension choose for function n, or noMethod
+  // for an unknown format.
+  MethodIndex (*choose)(const FunctionStore& store, int n);
   // Prepares function n by `method` and checks what it prepared; raises a FatalError and
   // leaves the function unprepared when either fails.
-  void (*prepare)(FunctionStore& store, int n, Method method);
+  void (*prepare)(FunctionStore& store, int n, MethodIndex method);
   // Whether the preparation of `method` writes no line, so that it may run on any thread.
-  bool (*preparesSilently)(Method method);
+  bool (*preparesSilently)(MethodIndex method);
 };
 
 // The most threads that prepare functions side by side, the calling one included.

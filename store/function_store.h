@@ -58,10 +58,4 @@ int funDims(const FunctionStore& store, int n);
 // Any n; false outside 1..maxFun.
 bool funExists(const FunctionStore& store, int n);
 
-// The data of function n (1..64) when `method` prepared it, null otherwise.
-template <Method method>
-const PreparedData<method>* preparedAs(const FunctionStore& store, int n) {
-  return std::get_if<static_cast<std::size_t>(method)>(&store.prepared[n]);
-}
-
 }  // namespace vorn

@@ -1,17 +1,15 @@
-// What the coldstart prepares for one function: the method that prepared it and that
-// method's data, together in one record. A std::variant whose alternatives stand in the
-// order of Method, so that the record's index is its method; the data of one method can
-// only be reached through its own type, so no evaluation can read another method's data.
+// What the coldstart prepares for one function: the method that prepared it (its index in
+// the registry of methods, 0 for none) and that method's data, owned together in one
+// record. The store does not know the methods: the data are held in place without their
+// type, and only the method that put them there reads them back, after its index has
+// been compared (methods/method.h), so no evaluation can read another method's data.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <variant>
-
-#include "numerics/bicubic_cells.h"
-#include "numerics/cubic_pieces.h"
-#include "numerics/toms790.h"
+#include <new>
+#include <type_traits>
+#include <utility>
 
 namespace vorn {
 
@@ -23,56 +21,71 @@ struct TvalueList {
   double values[listCapacity + 1] = {};
 };
 
-// The method that prepared a function at the coldstart; `none` for a function left
-// unprepared (unknown format) or not prepared yet. The registry of methods
-// (methods/registry.h) describes each.
-enum class Method : std::uint8_t { none, PCSX, PCSXYS, PCSXYG, PCHX, PCHXYG };
+// A method as the store knows it: its index in the registry of methods, 0 for none.
+using MethodIndex = std::uint8_t;
+inline constexpr MethodIndex noMethod = 0;
 
-// PCSX: the spline's second derivatives at the knots (count 0), every piece in the
-// spline's own form with an index of the knots.
-struct PreparedPCSX {
-  std::unique_ptr<TvalueList> secondDerivatives;
-  std::unique_ptr<SplinePieces> pieces;
+class PreparedFunction {
+ public:
+  PreparedFunction() = default;
+  PreparedFunction(PreparedFunction&& other) noexcept { takeFrom(other); }
+  PreparedFunction& operator=(PreparedFunction&& other) noexcept {
+    if (this != &other) {
+      reset();
+      takeFrom(other);
+    }
+    return *this;
+  }
+  ~PreparedFunction() { reset(); }
+
+  // Holds `data`, the prepared data of the method named by its type's `method`, in place:
+  // an evaluation reads the data's fields straight from the record, as from a struct.
+  template <class Data>
+    requires(!std::is_same_v<std::remove_cvref_t<Data>, PreparedFunction>)
+  PreparedFunction& operator=(Data&& data) {
+    using Held = std::remove_cvref_t<Data>;
+    static_assert(sizeof(Held) <= sizeof storage_ && alignof(Held) <= alignof(void*) &&
+                      std::is_nothrow_move_constructible_v<Held>,
+                  "a method's prepared data are a few owning pointers");
+    Held held(std::forward<Data>(data));
+    reset();
+    ::new (static_cast<void*>(storage_)) Held(std::move(held));
+    destroy_ = [](void* p) noexcept { static_cast<Held*>(p)->~Held(); };
+    relocate_ = [](void* from, void* to) noexcept {
+      ::new (to) Held(std::move(*static_cast<Held*>(from)));
+      static_cast<Held*>(from)->~Held();
+    };
+    index_ = static_cast<MethodIndex>(Held::method);
+    return *this;
+  }
+
+  // The registry index of the method that prepared the record, noMethod for none.
+  MethodIndex index() const { return index_; }
+  // The data, for the method with that index to cast back (through std::launder).
+  const void* data() const { return storage_; }
+  void* data() { return storage_; }
+
+ private:
+  void reset() noexcept {
+    if (destroy_) destroy_(storage_);
+    index_ = noMethod;
+    destroy_ = nullptr;
+    relocate_ = nullptr;
+  }
+  void takeFrom(PreparedFunction& other) noexcept {
+    if (other.relocate_) other.relocate_(other.storage_, storage_);
+    index_ = other.index_;
+    destroy_ = other.destroy_;
+    relocate_ = other.relocate_;
+    other.index_ = noMethod;
+    other.destroy_ = nullptr;
+    other.relocate_ = nullptr;
+  }
+
+  MethodIndex index_ = noMethod;
+  alignas(void*) std::byte storage_[4 * sizeof(void*)];
+  void (*destroy_)(void*) noexcept = nullptr;             // null when no data are held
+  void (*relocate_)(void* from, void* to) noexcept = nullptr;
 };
-
-// PCSXYS: the set-up's record (cells, radii, nodal cubics) and the nodes gathered cell by
-// cell for the evaluations.
-struct PreparedPCSXYS {
-  std::unique_ptr<TshepardRec> shepard;
-  std::unique_ptr<ShepardLayout> nodes;
-};
-
-// PCSXYG: in grid order, the second derivatives along Y of the spline through each row of
-// values (count 0), and the corner data of every cell.
-struct PreparedPCSXYG {
-  std::unique_ptr<TvalueList> rowSecondDerivatives;
-  std::unique_ptr<SplineCells> cells;
-};
-
-// PCHX: the derivative of the interpolant at X knot i in entry i (count 0), and the cubic
-// of every piece with an index of the knots.
-struct PreparedPCHX {
-  std::unique_ptr<TvalueList> derivatives;
-  std::unique_ptr<CubicPieces> pieces;
-};
-
-// PCHXYG: FX, FY and FXY in grid order (count 0), and the bicubic of every cell.
-struct PreparedPCHXYG {
-  std::unique_ptr<TvalueList> fx, fy, fxy;
-  std::unique_ptr<BicubicCells> cells;
-};
-
-using PreparedFunction = std::variant<std::monostate, PreparedPCSX, PreparedPCSXYS,
-                                      PreparedPCSXYG, PreparedPCHX, PreparedPCHXYG>;
-static_assert(std::variant_size_v<PreparedFunction> == static_cast<int>(Method::PCHXYG) + 1);
-
-// The method that prepared a record.
-inline Method methodOf(const PreparedFunction& record) {
-  return static_cast<Method>(record.index());
-}
-
-// The prepared data of `method`.
-template <Method method>
-using PreparedData = std::variant_alternative_t<static_cast<std::size_t>(method), PreparedFunction>;
 
 }  // namespace vorn

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "methods/pcsx.h"
 #include "store/input_files.h"
 #include "tests/support/failing_input.h"
 

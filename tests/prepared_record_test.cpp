@@ -3,6 +3,7 @@
 // function unprepared.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <variant>
 
 #include "core/messages.h"
@@ -60,12 +61,37 @@ TEST(PreparedRecord, FailedPreparationLeavesTheFunctionUnprepared) {
   FunctionStore store = curveStore();
   store.fValues[fun]->values[4] = 1e308;  // prepares to second derivatives beyond range
   store.fValues[fun]->values[5] = -1.7e308;
-  EXPECT_THROW(methodPreparations().prepare(store, fun, Method::PCSX), FatalError);
+  EXPECT_THROW(methodPreparations().prepare(store, fun, static_cast<MethodIndex>(Method::PCSX)), FatalError);
   EXPECT_EQ(methodOf(store.prepared[fun]), Method::none);
 
   store.xKnots[fun]->values[2] = 5;  // knots out of order: refused before anything is stored
-  EXPECT_THROW(methodPreparations().prepare(store, fun, Method::PCHX), FatalError);
+  EXPECT_THROW(methodPreparations().prepare(store, fun, static_cast<MethodIndex>(Method::PCHX)), FatalError);
   EXPECT_EQ(methodOf(store.prepared[fun]), Method::none);
+}
+
+// Records move with their data: the target evaluates as the source did, the source is left
+// unprepared, and the data a target held before are released (the leak checker sees them).
+TEST(PreparedRecord, MovingARecordMovesItsData) {
+  FunctionStore store = curveStore();
+  preparePCSX(store, fun);
+  PreparedFunction moved(std::move(store.prepared[fun]));
+  EXPECT_EQ(methodOf(store.prepared[fun]), Method::none);
+  EvalResult out;
+  evalPCSX(moved, 2, 0, out);
+  EXPECT_EQ(out.value, 4);
+
+  preparePCHX(store, fun);
+  moved = std::move(store.prepared[fun]);
+  EXPECT_EQ(methodOf(moved), Method::PCHX);
+  EXPECT_EQ(methodOf(store.prepared[fun]), Method::none);
+  evalPCHX(moved, 3, 0, out);
+  EXPECT_EQ(out.value, 9);
+
+  PreparedFunction& self = moved;
+  moved = std::move(self);
+  EXPECT_EQ(methodOf(moved), Method::PCHX);
+  evalPCHX(moved, 1, 0, out);
+  EXPECT_EQ(out.value, 1);
 }
 
 TEST(PreparedRecord, ClearingTheDataDropsTheRecords) {

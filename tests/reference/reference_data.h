@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "methods/method.h"
 #include "store/function_store.h"
 #include "tests/support/datasets.h"
 

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <type_traits>
-#include <variant>
 #include <string>
 
 #include "core/messages.h"
@@ -43,16 +41,23 @@ bool sameFields(const PreparedPCHXYG& a, const PreparedPCHXYG& b) {
   return sameBytes(a.fx, b.fx) && sameBytes(a.fy, b.fy) && sameBytes(a.fxy, b.fxy) &&
          sameBytes(a.cells, b.cells);
 }
-bool sameFields(const std::monostate&, const std::monostate&) { return true; }
+template <class Data>
+bool sameData(const PreparedFunction& a, const PreparedFunction& b) {
+  return sameFields(dataOf<Data>(a), dataOf<Data>(b));
+}
 
 // The same method and the bytes of every prepared field.
 bool samePrepared(const PreparedFunction& a, const PreparedFunction& b) {
   if (a.index() != b.index()) return false;
-  return std::visit(
-      [&b](const auto& fields) {
-        return sameFields(fields, std::get<std::decay_t<decltype(fields)>>(b));
-      },
-      a);
+  switch (methodOf(a)) {
+    case Method::none: return true;
+    case Method::PCSX: return sameData<PreparedPCSX>(a, b);
+    case Method::PCSXYS: return sameData<PreparedPCSXYS>(a, b);
+    case Method::PCSXYG: return sameData<PreparedPCSXYG>(a, b);
+    case Method::PCHX: return sameData<PreparedPCHX>(a, b);
+    case Method::PCHXYG: return sameData<PreparedPCHXYG>(a, b);
+  }
+  return false;
 }
 
 }  // namespace

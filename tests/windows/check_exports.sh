@@ -1,23 +1,27 @@
 #!/bin/bash
 # Checks a Windows build of the library with the cross binutils:
-#   check_exports.sh OBJDUMP DLL BITS
-# - the export table holds exactly the nine entry points, under their plain names, and
-#   the export directory is named like the file;
+#   check_exports.sh OBJDUMP DLL BITS DEF
+# - the export table holds exactly the entry points that the module-definition file DEF
+#   lists (the four of the protocol and one per method), under their plain names, and the
+#   export directory is named like the file;
 # - the library imports system DLLs only (the C++ runtime is linked in);
-# - 32-bit: every export is stdcall, removing its own arguments (ret $0x24 for the five
-#   interpolation exports, $0x10 for querylibrary, $0xc for libinit, $0x4 for xcreate and
+# - 32-bit: every export is stdcall, removing its own arguments (ret $0x24 for each
+#   interpolation export, $0x10 for querylibrary, $0xc for libinit, $0x4 for xcreate and
 #   xfree), and the library calls the host's error callback as stdcall (it takes the
 #   callback as a stdcall pointer and leaves the callback's 16 argument bytes to it).
 # Exits 1 on any failure.
 set -euo pipefail
 
-if [ $# -ne 3 ]; then
-  echo "usage: check_exports.sh OBJDUMP DLL BITS" >&2
+if [ $# -ne 4 ]; then
+  echo "usage: check_exports.sh OBJDUMP DLL BITS DEF" >&2
   exit 2
 fi
 objdump=$1
 dll=$2
 bits=$3
+def=$4
+# The names under EXPORTS in the module-definition file.
+listed=$(awk 't && NF {print $1} $1 == "EXPORTS" {t = 1}' "$def")
 
 failures=0
 ok() { echo "ok: $*"; }
@@ -32,7 +36,7 @@ headers=$("$objdump" -p "$dll")
 names=$(awk '/^\[Ordinal\/Name Pointer\] Table/ {t = 1; next}
              t && /^$/ {t = 0}
              t {print $3}' <<<"$headers")
-expected="libinit pchx pchxyg pcsx pcsxyg pcsxys querylibrary xcreate xfree"
+expected=$(sort <<<"$listed" | tr '\n' ' ' | sed 's/ $//')
 actual=$(sort <<<"$names" | tr '\n' ' ' | sed 's/ $//')
 if [ "$actual" = "$expected" ]; then
   ok "exports: $actual"
@@ -66,9 +70,10 @@ if [ "$bits" = 32 ]; then
   done < <(awk '/^Export Address Table -- Ordinal Base/ {t = 1; next}
                 t && /^$/ {t = 0}
                 t {gsub(/[][]/, " "); print $1, $4}' <<<"$headers")
-  declare -A argumentBytes=(
-    [pcsx]=0x24 [pcsxys]=0x24 [pcsxyg]=0x24 [pchx]=0x24 [pchxyg]=0x24
-    [querylibrary]=0x10 [libinit]=0xc [xcreate]=0x4 [xfree]=0x4)
+  declare -A argumentBytes=([querylibrary]=0x10 [libinit]=0xc [xcreate]=0x4 [xfree]=0x4)
+  for name in $listed; do
+    [ -n "${argumentBytes[$name]+set}" ] || argumentBytes[$name]=0x24
+  done
   while read -r ordinal name; do
     [ -n "${argumentBytes[$name]+set}" ] || continue
     address=$(printf '%x' $((0x$imageBase + 0x${rvaOf[$ordinal]})))
