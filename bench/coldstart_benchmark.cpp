@@ -3,12 +3,15 @@
 //
 // - coldstart/maximal: the maximal data set (64 functions, the five methods in turn, each
 //   at its size limit; thirteen scattered sets of 1024 nodes), created and freed again and
-//   again in this process;
+//   again in this process, each time after an instance on other files (not timed), so that
+//   every creation prepares in full; .../again the same without the other files between,
+//   so that every creation keeps the functions of the one before;
 // - coldstart/maximal/fresh: the same, each time in a fresh process (the time of xcreate
 //   alone, as that process measures it), free to use every processor of this one, and
-//   .../one-cpu bound to one processor;
-// - the coldstart against size, in this process: one scattered set of 100, 300 and 1024
-//   nodes, and 64 one-dimensional functions of 1024 knots;
+//   .../one-cpu bound to one processor; .../fresh/again the time of a second xcreate in a
+//   fresh process, on the files of the first;
+// - the coldstart against size, in this process, preparing in full: one scattered set of
+//   100, 300 and 1024 nodes, and 64 one-dimensional functions of 1024 knots;
 // - reading/maximal: the reading of the maximal data set's two files alone, in this
 //   process, and .../line-by-line by the readers they replaced (the yardstick).
 #include <benchmark/benchmark.h>
@@ -54,14 +57,23 @@ class QuietOutput {
   int saved_;
 };
 
+// An instance created in `folder` and freed, again and again. A coldstart on the bytes of
+// the one before keeps its functions: unless `again`, an instance on the workload's
+// standard data set, not timed, comes before each.
 void coldstartBenchmark(benchmark::State& state, const Workload& workload,
-                        const test::TempDir& folder) {
+                        const test::TempDir& folder, bool again) {
   const LoadedLibrary& library = workload.library();
   {
     const QuietOutput quiet;
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.path());
     for (auto _ : state) {
+      if (!again) {
+        state.PauseTiming();
+        void* other = reference::createInstanceIn(library, workload.folder());
+        library.xfree(&other);
+        state.ResumeTiming();
+      }
       void* instance = nullptr;
       library.xcreate(&instance);
       library.xfree(&instance);
@@ -75,8 +87,8 @@ void coldstartBenchmark(benchmark::State& state, const Workload& workload,
 
 // The time of xcreate in a fresh process on `folder`, in nanoseconds, or a negative value
 // when the process failed. With `oneCpu` the process is bound to the first processor this
-// one may use.
-double freshColdstart(const test::TempDir& folder, bool oneCpu) {
+// one may use; with `again` the time is that of a second xcreate.
+double freshColdstart(const test::TempDir& folder, bool oneCpu, bool again) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return -1;
   const pid_t child = fork();
@@ -98,7 +110,7 @@ double freshColdstart(const test::TempDir& folder, bool oneCpu) {
     close(pipeEnds[0]);
     const std::string dir = folder.str();
     execl(VORN_COLDSTART_ONCE_PATH, VORN_COLDSTART_ONCE_PATH, VORN_LIBRARY_PATH, dir.c_str(),
-          static_cast<char*>(nullptr));
+          again ? "again" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(pipeEnds[1]);
@@ -115,9 +127,10 @@ double freshColdstart(const test::TempDir& folder, bool oneCpu) {
   return std::strtod(text, nullptr);
 }
 
-void freshColdstartBenchmark(benchmark::State& state, const test::TempDir& folder, bool oneCpu) {
+void freshColdstartBenchmark(benchmark::State& state, const test::TempDir& folder, bool oneCpu,
+                             bool again) {
   for (auto _ : state) {
-    const double ns = freshColdstart(folder, oneCpu);
+    const double ns = freshColdstart(folder, oneCpu, again);
     if (ns < 0) {
       state.SkipWithError("the fresh coldstart process failed");
       return;
@@ -169,21 +182,26 @@ reference::DataSet curves() {
 
 void registerColdstartBenchmark(const Workload& workload) {
   const test::TempDir& maximal = folderOf(reference::maximalDataSet());
-  addBenchmark("coldstart/maximal", coldstartBenchmark, std::cref(workload), std::cref(maximal))
-      ->Unit(benchmark::kMillisecond);
-  addBenchmark("coldstart/maximal/fresh", freshColdstartBenchmark, std::cref(maximal), false)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
+  for (const bool again : {false, true}) {
+    const std::string suffix = again ? "/again" : "";
+    addBenchmark("coldstart/maximal" + suffix, coldstartBenchmark, std::cref(workload),
+                 std::cref(maximal), again)
+        ->Unit(benchmark::kMillisecond);
+    addBenchmark("coldstart/maximal/fresh" + suffix, freshColdstartBenchmark, std::cref(maximal),
+                 false, again)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
   addBenchmark("coldstart/maximal/fresh/one-cpu", freshColdstartBenchmark, std::cref(maximal),
-               true)
+               true, false)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   for (const int nodes : {100, 300, 1024})
     addBenchmark("coldstart/scattered/" + std::to_string(nodes), coldstartBenchmark,
-                 std::cref(workload), std::cref(folderOf(oneScatteredSet(nodes))))
+                 std::cref(workload), std::cref(folderOf(oneScatteredSet(nodes))), false)
         ->Unit(benchmark::kMillisecond);
   addBenchmark("coldstart/curves/64x1024", coldstartBenchmark, std::cref(workload),
-               std::cref(folderOf(curves())))
+               std::cref(folderOf(curves())), false)
       ->Unit(benchmark::kMillisecond);
   addBenchmark("reading/maximal", readingBenchmark, std::cref(maximal), false)
       ->Unit(benchmark::kMillisecond);

@@ -40,6 +40,8 @@ constexpr Ratio ratios[] = {
     {"coldstart/maximal", nullptr, "<=", 20e6},
     {"coldstart/maximal/fresh", nullptr, "<=", 20e6},
     {"coldstart/maximal/fresh/one-cpu", nullptr, "<=", 60e6},
+    {"coldstart/maximal/again", "coldstart/maximal", ">=", 0},
+    {"coldstart/maximal/fresh/again", "coldstart/maximal/fresh", ">=", 0},
 };
 
 std::string formatTime(double ns) {

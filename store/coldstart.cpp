@@ -4,9 +4,12 @@
 #include <atomic>
 #include <climits>
 #include <exception>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #ifdef __linux__
@@ -132,7 +135,7 @@ void writeLines(std::string_view lines) {
 
 }  // namespace
 
-void prepareFunctions(FunctionStore& store, const MethodPreparations& methods) {
+std::string prepareFunctions(FunctionStore& store, const MethodPreparations& methods) {
   std::vector<Job> jobs;
   for (int n = 1; n <= store.maxFun; ++n)
     if (hasValues(store, n)) jobs.push_back({n, methods.choose(store, n), {}, {}});
@@ -143,21 +146,48 @@ void prepareFunctions(FunctionStore& store, const MethodPreparations& methods) {
   preparation.run(threads);
 
   // Everything as a sequential run writes it: in function order, up to the first failure.
+  std::string written;
   for (const Job& job : jobs) {
     if (job.method == noMethod) {
-      writeLine("Oops, unknown format detected for iFun = " + formatInt(job.n) + ".");
+      const std::string line =
+          "Oops, unknown format detected for iFun = " + formatInt(job.n) + ".";
+      writeLine(line);
+      written.append(line).append("\r\n");
       continue;
     }
     writeLines(job.lines);
+    written += job.lines;
     if (job.failure) std::rethrow_exception(job.failure);
   }
+  return written;
 }
 
 void coldstart(FunctionStore& store, const MethodPreparations& methods) {
   writeVornLine("Coldstarting Vorn Extrinsic Functions Package...");
-  readParameterFile(store);
-  readDataFile(store);
-  prepareFunctions(store, methods);
+  // Taken out before anything is read: a coldstart that fails part way leaves no record,
+  // so that no later one takes the functions that this one overwrote in part.
+  std::optional<ColdstartRecord> previous = std::exchange(store.lastColdstart, std::nullopt);
+  ColdstartRecord current;
+  readParameterFile(store, &current.parameterBytes);
+  // The data reader drops every prepared function: those of the previous coldstart wait
+  // here until both inputs are compared.
+  PreparedFunction earlier[maxFunctions + 1];
+  if (previous)
+    for (int n = 0; n <= maxFunctions; ++n) earlier[n] = std::exchange(store.prepared[n], {});
+  readDataFile(store, &current.dataBytes);
+
+  if (previous && previous->sameInput(current)) {
+    // The same bytes read into the same tables, from which the same functions would be
+    // prepared with the same lines.
+    std::move(std::begin(earlier), std::end(earlier), std::begin(store.prepared));
+    writeLines(previous->lines);
+    store.lastColdstart = std::move(previous);
+    return;
+  }
+  for (PreparedFunction& record : earlier) record = {};  // released before preparing anew
+  previous.reset();
+  current.lines = prepareFunctions(store, methods);
+  store.lastColdstart = std::move(current);
 }
 
 }  // namespace vorn

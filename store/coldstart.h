@@ -2,6 +2,8 @@
 // prepared. Raises a FatalError for the first fatal problem.
 #pragma once
 
+#include <string>
+
 #include "store/function_store.h"
 
 namespace vorn {
@@ -26,10 +28,15 @@ inline constexpr int maxPreparingThreads = 16;
 // does: the same tables, the same lines in the same order, the same first failure. The
 // functions are prepared side by side on up to maxPreparingThreads threads (no more than
 // the processors the process may use), all of them joined before this returns; without
-// threads the calling thread prepares them all.
-void prepareFunctions(FunctionStore& store, const MethodPreparations& methods);
+// threads the calling thread prepares them all. Returns the lines it wrote, each followed
+// by CR LF.
+std::string prepareFunctions(FunctionStore& store, const MethodPreparations& methods);
 
-// The full sequence, reading "$vornfun.par" from the current directory.
+// The full sequence, reading "$vornfun.par" from the current directory. Both files are
+// read every time. When their bytes are those of the last coldstart of `store` that
+// completed, the functions it prepared are kept, its lines are written again and nothing
+// is chosen or prepared: the store and the output are what preparing anew gives. A
+// coldstart that fails leaves no record, so the next one prepares in full.
 void coldstart(FunctionStore& store, const MethodPreparations& methods);
 
 }  // namespace vorn

@@ -160,15 +160,16 @@ class DataFileReader {
 
 }  // namespace
 
-void readData(FunctionStore& store, std::istream& in, const std::string& fileName) {
+void readData(FunctionStore& store, std::istream& in, const std::string& fileName,
+              std::string* bytes) {
   store.clearFunctionData();
-  LineReader lines(in);
+  LineReader lines(in, bytes);
   DataFileReader(store, fileName).read(lines);
 }
 
-void readDataFile(FunctionStore& store) {
+void readDataFile(FunctionStore& store, std::string* bytes) {
   InputFileStream in(store.dataFileName);
-  readData(store, in, store.dataFileName);
+  readData(store, in, store.dataFileName, bytes);
 }
 
 }  // namespace vorn

@@ -10,6 +10,7 @@ void FunctionStore::clearFunctionData() {
     prepared[n] = {};
   }
   maxFun = 0;
+  lastColdstart.reset();
 }
 
 FunctionStore& libraryStore() {

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "store/coldstart_record.h"
 #include "store/prepared_function.h"
 
 namespace vorn {
@@ -35,7 +37,12 @@ struct FunctionStore {
   std::uint8_t maxFun = 0;
   std::string dataFileName;
 
-  // Drops every list and prepared record of every function (the data reader's reset).
+  // The input and the lines of the last coldstart, present only while `prepared` holds
+  // what that coldstart prepared from that input (store/coldstart.h).
+  std::optional<ColdstartRecord> lastColdstart;
+
+  // Drops every list and prepared record of every function (the data reader's reset),
+  // and with them the record of the coldstart that prepared them.
   void clearFunctionData();
 };
 

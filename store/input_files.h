@@ -18,21 +18,25 @@ inline constexpr const char* parameterFileName = "$vornfun.par";
 inline constexpr std::string_view dataBlockStart = "parameter fun_data_(*,fun_s_,*) /";
 inline constexpr std::string_view dataBlockEnd = "/;";
 
+// Both readers append to `bytes`, when given, every byte they took from the file (see
+// LineReader, store/input_lines.h): all that decided what they read.
+
 // Reads "$vornfun.par" from the current directory: the data file name and the five kind
 // lines.
-void readParameterFile(FunctionStore& store);
+void readParameterFile(FunctionStore& store, std::string* bytes = nullptr);
 // Clears `listed`, `inList`, `listUsed` and `dataFileName` and fills them from `in`. Every
 // number on a kind line must be an integer from 1 to 64, and reading the six lines must
 // not fail (LineReader::requireReadToEnd, store/input_lines.h).
-void readParameters(FunctionStore& store, std::istream& in);
+void readParameters(FunctionStore& store, std::istream& in, std::string* bytes = nullptr);
 
 // Reads the data file named by store.dataFileName: the records of the listed functions.
-void readDataFile(FunctionStore& store);
+void readDataFile(FunctionStore& store, std::string* bytes = nullptr);
 // Drops all function data of the store and reads the records of the listed functions from
 // `in`; `fileName` names the file in messages. Reading must reach the end of `in`
 // (LineReader::requireReadToEnd, store/input_lines.h). After the last line, every list
 // must hold exactly the knot indices 0 to count - 1, and a function with F records needs
 // X records.
-void readData(FunctionStore& store, std::istream& in, const std::string& fileName);
+void readData(FunctionStore& store, std::istream& in, const std::string& fileName,
+              std::string* bytes = nullptr);
 
 }  // namespace vorn

@@ -19,7 +19,7 @@ std::string_view withoutCr(std::string_view line) {
 
 }  // namespace
 
-LineReader::LineReader(std::istream& in) : source_(in.rdbuf()) {
+LineReader::LineReader(std::istream& in, std::string* copy) : source_(in.rdbuf()), copy_(copy) {
   if (source_ == nullptr) broken_ = true;
 }
 
@@ -72,8 +72,11 @@ void LineReader::fill() {
     }
     const std::streamsize ready = std::max<std::streamsize>(source_->in_avail(), 1);
     const auto wanted = std::min(static_cast<std::size_t>(ready), capacity_ - end_);
-    end_ += static_cast<std::size_t>(
+    const auto got = static_cast<std::size_t>(
         source_->sgetn(buffer_.get() + end_, static_cast<std::streamsize>(wanted)));
+    // A copy that cannot grow breaks the reading off, as a buffer that cannot grow does.
+    if (copy_ != nullptr) copy_->append(buffer_.get() + end_, got);
+    end_ += got;
   } catch (...) {
     broken_ = true;
   }

@@ -13,8 +13,10 @@ namespace vorn {
 
 class LineReader {
  public:
-  // Reads the bytes of `in`'s stream buffer; `in` itself is not used otherwise.
-  explicit LineReader(std::istream& in);
+  // Reads the bytes of `in`'s stream buffer; `in` itself is not used otherwise. With a
+  // `copy`, every byte taken from the source is also appended to it, in order: the lines
+  // given out and whatever was read ahead of them.
+  explicit LineReader(std::istream& in, std::string* copy = nullptr);
 
   // The next line without its end (LF, or CR LF: one trailing CR is dropped); a last line
   // without LF counts. The view stays valid until the next call. False at the end, and
@@ -33,6 +35,7 @@ class LineReader {
   void grow();
 
   std::streambuf* source_;
+  std::string* copy_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t begin_ = 0;    // the first byte not yet given out as part of a line

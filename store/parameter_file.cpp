@@ -40,8 +40,8 @@ void readKindLine(FunctionStore& store, int kind, std::string_view text) {
 
 }  // namespace
 
-void readParameters(FunctionStore& store, std::istream& in) {
-  LineReader lines(in);
+void readParameters(FunctionStore& store, std::istream& in, std::string* bytes) {
+  LineReader lines(in, bytes);
   std::string_view line;
   lines.next(line);  // an empty file gives an empty name
   store.dataFileName = cutLine(line);
@@ -55,9 +55,9 @@ void readParameters(FunctionStore& store, std::istream& in) {
   lines.requireReadToEnd(parameterFileName);
 }
 
-void readParameterFile(FunctionStore& store) {
+void readParameterFile(FunctionStore& store, std::string* bytes) {
   InputFileStream in(parameterFileName);
-  readParameters(store, in);
+  readParameters(store, in, bytes);
 }
 
 }  // namespace vorn

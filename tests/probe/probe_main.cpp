@@ -9,9 +9,14 @@
 //                                               the 40 bytes of its buffer in hex
 //   vorn_probe LIBRARY EXPORT IFUN X [Y] ...    then evaluate (mode 2) at each point and
 //                                               print "value" lines or "error CODE TEXT"
+//   vorn_probe LIBRARY again FROM TO [EXPORT IFUN X [Y] ...]
+//                                               create, evaluate and free; print "again";
+//                                               copy the file FROM over TO (none when FROM
+//                                               is "-"); create, evaluate and free again
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #ifdef _WIN32
@@ -50,6 +55,44 @@ std::int32_t VORN_CALL printError(std::int32_t, std::int32_t code, const char* m
   return 1;
 }
 
+// Evaluates at mode 2 what `args` asks, "EXPORT IFUN X [Y] ...", and prints each result.
+// False for an export it does not know.
+bool evaluate(const vorn::LoadedLibrary& library, int count, char** args) {
+  const std::string exportName = args[0];
+  int f = 1;
+  while (f <= vorn::methodCount && exportName != vorn::exportShapes[f].name) ++f;
+  const vorn::InterpolationFn fn = library.entry(f);
+  if (fn == nullptr) return false;
+  const int dims = vorn::exportShapes[f].dims;
+  const double ifun = std::strtod(args[1], nullptr);
+  for (int a = 2; a + dims - 1 < count; a += dims) {
+    double point[3] = {std::strtod(args[a], nullptr), 0, 0};
+    if (dims == 2) point[1] = std::strtod(args[a + 1], nullptr);
+    point[dims] = ifun;
+    double value = 0, grad[3] = {}, hess[9] = {};
+    if (fn(nullptr, 2, dims + 1, point, &value, grad, hess, &printError, nullptr) == 0)
+      emit("%.17g %.17g %.17g %.17g %.17g %.17g\n", value, grad[0], grad[1], hess[0], hess[1],
+           hess[4]);
+  }
+  return true;
+}
+
+// Creates an instance (two with `twice`), evaluates what `args` asks when it holds at least
+// three arguments, and frees the instances.
+bool createAndEvaluate(const vorn::LoadedLibrary& library, int count, char** args,
+                       bool twice = false) {
+  void* instance = nullptr;
+  library.xcreate(&instance);
+  if (twice) {
+    void* second = nullptr;
+    library.xcreate(&second);
+    library.xfree(&second);
+  }
+  const bool known = count < 3 || evaluate(library, count, args);
+  library.xfree(&instance);
+  return known;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,35 +115,16 @@ int main(int argc, char** argv) {
     emit("%s\n", report.c_str());
     return 0;
   }
-  void* instance = nullptr;
-  library.xcreate(&instance);
-  if (argc == 3 && std::string(argv[2]) == "create-twice") {
-    void* second = nullptr;
-    library.xcreate(&second);
-    library.xfree(&second);
+  if (argc >= 5 && std::string(argv[2]) == "again") {
+    if (!createAndEvaluate(library, argc - 5, argv + 5)) return 2;
+    emit("again\n");
+    const std::string from = argv[3];
+    std::error_code error;
+    if (from != "-" && !std::filesystem::copy_file(
+                           from, argv[4], std::filesystem::copy_options::overwrite_existing, error))
+      return 2;
+    return createAndEvaluate(library, argc - 5, argv + 5) ? 0 : 2;
   }
-  if (argc >= 5) {
-    const std::string exportName = argv[2];
-    const char* names[] = {"pcsx", "pcsxys", "pcsxyg", "pchx", "pchxyg"};
-    vorn::InterpolationFn fn = nullptr;
-    int dims = 1;
-    for (int f = 1; f <= 5; ++f)
-      if (exportName == names[f - 1]) {
-        fn = library.entry(f);
-        dims = (f == 1 || f == 4) ? 1 : 2;
-      }
-    if (fn == nullptr) return 2;
-    const double ifun = std::strtod(argv[3], nullptr);
-    for (int a = 4; a + dims - 1 < argc; a += dims) {
-      double args[3] = {std::strtod(argv[a], nullptr), 0, 0};
-      if (dims == 2) args[1] = std::strtod(argv[a + 1], nullptr);
-      args[dims] = ifun;
-      double value = 0, grad[3] = {}, hess[9] = {};
-      if (fn(nullptr, 2, dims + 1, args, &value, grad, hess, &printError, nullptr) == 0)
-        emit("%.17g %.17g %.17g %.17g %.17g %.17g\n", value, grad[0], grad[1], hess[0],
-                    hess[1], hess[4]);
-    }
-  }
-  library.xfree(&instance);
-  return 0;
+  const bool twice = argc == 3 && std::string(argv[2]) == "create-twice";
+  return createAndEvaluate(library, twice ? 0 : argc - 2, argv + 2, twice) ? 0 : 2;
 }

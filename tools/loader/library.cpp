@@ -1,7 +1,5 @@
 #include "tools/loader/library.h"
 
-#include <array>
-
 #include "methods/registry.h"
 
 #ifdef _WIN32
@@ -14,17 +12,6 @@
 #endif
 
 namespace vorn {
-namespace {
-
-// The export names of the methods by catalogue entry, taken from the registry when this
-// file is compiled, so that the loader links without the methods' code.
-constexpr auto exportNames = [] {
-  std::array<const char*, methodCount + 1> names{};
-  for (int k = 1; k <= methodCount; ++k) names[k] = methodDef(methodAt(k)).exportName;
-  return names;
-}();
-
-}  // namespace
 
 LoadedLibrary::LoadedLibrary(const std::string& path) {
 #ifdef _WIN32
@@ -46,7 +33,7 @@ LoadedLibrary::LoadedLibrary(const std::string& path) {
   xcreate = reinterpret_cast<InstanceFn>(lookup("xcreate"));
   xfree = reinterpret_cast<InstanceFn>(lookup("xfree"));
   for (int k = 1; k <= methodCount; ++k)
-    exports_[k] = reinterpret_cast<InterpolationFn>(lookup(exportNames[k]));
+    exports_[k] = reinterpret_cast<InterpolationFn>(lookup(exportShapes[k].name));
 }
 
 LoadedLibrary::~LoadedLibrary() {

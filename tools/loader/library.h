@@ -3,6 +3,7 @@
 // benchmarks, so that all of them go through the real boundary.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,20 @@ using InstanceFn = void(VORN_CALL*)(void**);
 using InterpolationFn = std::int32_t(VORN_CALL*)(void*, std::int32_t, std::int32_t,
                                                   const double*, double*, double*, double*,
                                                   VornErrorCallback, void*);
+
+// The name and the dimension of each interpolation export, by catalogue entry (entry 0
+// unused), taken from the registry at compile time, so that a host links without the
+// methods' code.
+struct ExportShape {
+  const char* name = nullptr;
+  int dims = 0;
+};
+inline constexpr auto exportShapes = [] {
+  std::array<ExportShape, methodCount + 1> shapes{};
+  for (int k = 1; k <= methodCount; ++k)
+    shapes[k] = {methodDef(methodAt(k)).exportName, methodDef(methodAt(k)).dims};
+  return shapes;
+}();
 
 class LoadedLibrary {
  public:

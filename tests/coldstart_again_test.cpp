@@ -1,0 +1,215 @@
+// The coldstart over input files that have not changed, in-process: it keeps what the last
+// coldstart of the store prepared, chooses and prepares nothing and writes the same lines;
+// any change of either file's bytes prepares anew, and so does every coldstart after one that
+// failed or after the files were read without a coldstart.
+#include "store/coldstart.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/messages.h"
+#include "methods/preparation.h"
+#include "store/input_files.h"
+#include "tests/reference/loaded_data.h"
+#include "tests/reference/reference_data.h"
+#include "tests/reference/reference_setup.h"
+#include "tests/support/datasets.h"
+#include "tests/support/temp_dir.h"
+
+namespace vorn {
+namespace {
+
+using reference::DataSet;
+using test::FunctionData;
+using test::TempDir;
+
+// The library's own preparations, counting the choices and the preparations they are asked
+// for (the scattered set-ups run on other threads too).
+std::atomic<int> choices{0}, preparations{0};
+MethodIndex countedChoose(const FunctionStore& store, int n) {
+  ++choices;
+  return methodPreparations().choose(store, n);
+}
+void countedPrepare(FunctionStore& store, int n, MethodIndex method) {
+  ++preparations;
+  methodPreparations().prepare(store, n, method);
+}
+const MethodPreparations counted{&countedChoose, &countedPrepare,
+                                 methodPreparations().preparesSilently};
+
+// Every method on small uneven data, and a curve of unknown format (the coldstart writes a
+// line for it).
+DataSet everyMethod(std::uint64_t seed) {
+  DataSet set;
+  set.add(reference::randomCurve(1, 20, seed), 1);
+  set.add(reference::monotoneCurve(2, 20, seed + 1), 3);
+  set.add(reference::randomGrid(3, 6, 5, seed + 2), 2);
+  set.add(reference::monotoneGrid(4, 5, 6, seed + 3), 4);
+  set.add(reference::scatteredNodes(5, 40, seed + 4), 1);
+  set.add(reference::randomCurve(6, 8, seed + 5), 2);
+  return set;
+}
+constexpr int everyMethodCount = 6;
+
+// What a coldstart of `store` in `folder` wrote, its fatal line last when it failed.
+std::string coldstartIn(FunctionStore& store, const TempDir& folder) {
+  const reference::FolderSwitch in(folder.path());
+  const LineCapture capture;
+  choices = 0;
+  preparations = 0;
+  try {
+    coldstart(store, counted);
+  } catch (const FatalError& error) {
+    return capture.text() + error.line() + "\r\n";
+  }
+  return capture.text();
+}
+
+// The output of a coldstart on a fresh store in `folder`, and that store.
+struct Fresh {
+  std::unique_ptr<FunctionStore> store = std::make_unique<FunctionStore>();
+  std::string out;
+};
+Fresh freshIn(const TempDir& folder) {
+  Fresh fresh;
+  fresh.out = coldstartIn(*fresh.store, folder);
+  return fresh;
+}
+
+// Reads `name` of `dir`.
+std::string bytesOf(const TempDir& dir, const std::string& name) {
+  std::ifstream in(dir.path() / name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ColdstartAgain, SameBytesKeepThePreparedFunctionsAndWriteTheSameLines) {
+  TempDir dir;
+  everyMethod(1).writeTo(dir);
+  FunctionStore store;
+  const std::string first = coldstartIn(store, dir);
+  EXPECT_EQ(choices, everyMethodCount);
+  EXPECT_EQ(preparations, everyMethodCount - 1);
+  EXPECT_EQ(first,
+            "[VORN] Coldstarting Vorn Extrinsic Functions Package...\r\n"
+            "Oops, unknown format detected for iFun = 6.\r\n");
+  const TshepardRec* kept = preparedAs<Method::PCSXYS>(store, 5)->shepard.get();
+
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1)  // the same bytes written anew, with a later time stamp
+      for (const char* file : {"$vornfun.par", "data.gms"}) {
+        const auto path = dir.path() / file;
+        const auto stamp = std::filesystem::last_write_time(path);
+        dir.write(file, bytesOf(dir, file));
+        std::filesystem::last_write_time(path, stamp + std::chrono::hours(1));
+      }
+    EXPECT_EQ(coldstartIn(store, dir), first);
+    EXPECT_EQ(choices, 0);
+    EXPECT_EQ(preparations, 0);
+    EXPECT_EQ(preparedAs<Method::PCSXYS>(store, 5)->shepard.get(), kept);
+    EXPECT_EQ(reference::storeDifferences(store, *freshIn(dir).store), "");
+  }
+}
+
+// One file of the folder written anew before the second coldstart.
+struct Change {
+  const char* name;
+  const char* file;
+  std::string bytes;
+};
+
+void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
+
+class ColdstartAfterChange : public ::testing::TestWithParam<Change> {};
+
+std::string changeName(const ::testing::TestParamInfo<Change>& info) { return info.param.name; }
+
+TEST_P(ColdstartAfterChange, PreparesAnewAsAFreshStore) {
+  const Change& change = GetParam();
+  TempDir dir;
+  everyMethod(1).writeTo(dir);
+  dir.write("other.gms", bytesOf(dir, "data.gms"));
+  FunctionStore store;
+  coldstartIn(store, dir);
+  ASSERT_NE(bytesOf(dir, change.file), change.bytes);
+  dir.write(change.file, change.bytes);
+
+  const std::string out = coldstartIn(store, dir);
+  EXPECT_GT(choices, 0);
+  const Fresh fresh = freshIn(dir);
+  EXPECT_EQ(out, fresh.out);
+  EXPECT_EQ(reference::storeDifferences(store, *fresh.store), "");
+}
+
+// The data file of everyMethod(1) with the value of one record of the spline changed in its
+// last digit.
+std::string oneValueChanged() {
+  std::string text = test::dataFileText(everyMethod(1).functions());
+  const std::size_t end = text.find('\n', text.find("1.3.F "));
+  text[end - 1] = text[end - 1] == '1' ? '2' : '1';
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ColdstartAfterChange,
+    ::testing::Values(
+        Change{"one_value", "data.gms", oneValueChanged()},
+        Change{"kind_lines", "$vornfun.par",
+               test::parameterFileText("data.gms", {{1, 5}, {3, 6}, {2, 4}})},
+        // The same data under another name.
+        Change{"data_file_name", "$vornfun.par",
+               test::parameterFileText("other.gms", {{1, 5}, {3, 6}, {2}, {4}})},
+        Change{"bytes_outside_every_block", "data.gms",
+               test::dataFileText(everyMethod(1).functions()) + "* a comment\n"}),
+    changeName);
+
+// A coldstart that fails after it prepared some functions leaves them in the store: no later
+// coldstart, on the files before it or on the failing ones, may take them.
+TEST(ColdstartAgain, AFailedColdstartLeavesNothingToKeep) {
+  TempDir good, failing;
+  everyMethod(1).writeTo(good);
+  DataSet other = everyMethod(7);
+  FunctionData unordered = reference::randomCurve(9, 12, 9);
+  std::swap(unordered.x[4], unordered.x[5]);
+  other.add(unordered, 1);
+  other.writeTo(failing);
+
+  FunctionStore store;
+  const std::string first = coldstartIn(store, good);
+  const std::string failed = coldstartIn(store, failing);
+  ASSERT_NE(failed.find("X-knots are not stricly ascending for function 9"), std::string::npos);
+  // The same files fail again the same way.
+  EXPECT_EQ(coldstartIn(store, failing), failed);
+  ASSERT_NE(reference::storeDifferences(store, *freshIn(good).store), "");
+
+  EXPECT_EQ(coldstartIn(store, good), first);
+  EXPECT_EQ(choices, everyMethodCount);
+  EXPECT_EQ(reference::storeDifferences(store, *freshIn(good).store), "");
+}
+
+// Reading the files without a coldstart drops the prepared functions, and the record with them.
+TEST(ColdstartAgain, ReadingAloneForgetsWhatWasPrepared) {
+  TempDir dir;
+  everyMethod(1).writeTo(dir);
+  FunctionStore store;
+  const std::string first = coldstartIn(store, dir);
+  {
+    const reference::FolderSwitch in(dir.path());
+    readParameterFile(store);
+    readDataFile(store);
+  }
+  EXPECT_EQ(coldstartIn(store, dir), first);
+  EXPECT_EQ(choices, everyMethodCount);
+  EXPECT_EQ(reference::storeDifferences(store, *freshIn(dir).store), "");
+}
+
+}  // namespace
+}  // namespace vorn
