@@ -65,7 +65,7 @@ void referenceBenchmark(benchmark::State& state, const Workload& workload,
 void shepardKernelBenchmark(benchmark::State& state, const Workload& workload,
                             const StandardFunction& f, ShepardKernel kernel) {
   const std::vector<Point>& points = workload.points(f.number, false);
-  const PreparedPCSXYS& prepared = *preparedAs<Method::PCSXYS>(workload.store(), f.number);
+  const PreparedPCSXYS& prepared = *preparedAs<PreparedPCSXYS>(workload.store(), f.number);
   const TshepardRec& rec = *prepared.shepard;
   const ShepardLayout& layout = *prepared.nodes;
   const std::size_t mask = Workload::pointCount - 1;

@@ -120,7 +120,7 @@ NodeReach reachOf(const FunctionLists& lists) {
     reach.failure = fatal.line();
     return reach;
   }
-  const double* RW = preparedAs<Method::PCSXYS>(store, n)->shepard->RW;
+  const double* RW = preparedAs<PreparedPCSXYS>(store, n)->shepard->RW;
   reach.radius.assign(RW + 1, RW + 1 + countOf(store.xKnots[n]));
   return reach;
 }

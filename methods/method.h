@@ -26,12 +26,8 @@ inline Method methodOf(const PreparedFunction& record) {
   return static_cast<Method>(record.index());
 }
 
-// The prepared data of each method, a struct with `static constexpr Method method`;
-// each method's header names its own.
-template <Method method>
-struct PreparedOf;
-template <Method method>
-using PreparedData = typename PreparedOf<method>::type;
+// Each method's prepared data are a struct of its own (PreparedPCSX, ...) in its header,
+// with `static constexpr Method method` naming the method.
 
 // The data of a record that `Data`'s method prepared; refuses a record of another method
 // (std::bad_variant_access) instead of reading it.
@@ -46,11 +42,11 @@ Data& dataOf(PreparedFunction& record) {
   return const_cast<Data&>(dataOf<Data>(std::as_const(record)));
 }
 
-// The data of function n (1..64) when `method` prepared it, null otherwise.
-template <Method method>
-const PreparedData<method>* preparedAs(const FunctionStore& store, int n) {
-  if (methodOf(store.prepared[n]) != method) return nullptr;
-  return std::launder(static_cast<const PreparedData<method>*>(store.prepared[n].data()));
+// The data of function n (1..64) when `Data`'s method prepared it, null otherwise.
+template <class Data>
+const Data* preparedAs(const FunctionStore& store, int n) {
+  if (methodOf(store.prepared[n]) != Data::method) return nullptr;
+  return &dataOf<Data>(store.prepared[n]);
 }
 
 // What one evaluation yields. One-dimensional methods use grad[0] (d/dx) and hess[0]

@@ -17,10 +17,6 @@ struct PreparedPCHX {
   std::unique_ptr<TvalueList> derivatives;
   std::unique_ptr<CubicPieces> pieces;
 };
-template <>
-struct PreparedOf<Method::PCHX> {
-  using type = PreparedPCHX;
-};
 // Whether every number of the record is finite (methods/prepared_checks.h).
 bool allFinite(const PreparedPCHX& p);
 

@@ -15,10 +15,6 @@ struct PreparedPCHXYG {
   std::unique_ptr<TvalueList> fx, fy, fxy;
   std::unique_ptr<BicubicCells> cells;
 };
-template <>
-struct PreparedOf<Method::PCHXYG> {
-  using type = PreparedPCHXYG;
-};
 // Whether every number of the record is finite (methods/prepared_checks.h).
 bool allFinite(const PreparedPCHXYG& p);
 

@@ -17,10 +17,6 @@ struct PreparedPCSX {
   std::unique_ptr<TvalueList> secondDerivatives;
   std::unique_ptr<SplinePieces> pieces;
 };
-template <>
-struct PreparedOf<Method::PCSX> {
-  using type = PreparedPCSX;
-};
 // Whether every number of the record is finite (methods/prepared_checks.h).
 bool allFinite(const PreparedPCSX& p);
 

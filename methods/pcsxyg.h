@@ -17,10 +17,6 @@ struct PreparedPCSXYG {
   std::unique_ptr<TvalueList> rowSecondDerivatives;
   std::unique_ptr<SplineCells> cells;
 };
-template <>
-struct PreparedOf<Method::PCSXYG> {
-  using type = PreparedPCSXYG;
-};
 // Whether every number of the record is finite (methods/prepared_checks.h).
 bool allFinite(const PreparedPCSXYG& p);
 

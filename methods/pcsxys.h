@@ -17,10 +17,6 @@ struct PreparedPCSXYS {
   std::unique_ptr<TshepardRec> shepard;
   std::unique_ptr<ShepardLayout> nodes;
 };
-template <>
-struct PreparedOf<Method::PCSXYS> {
-  using type = PreparedPCSXYS;
-};
 // Whether every number of the record is finite (methods/prepared_checks.h).
 bool allFinite(const PreparedPCSXYS& p);
 

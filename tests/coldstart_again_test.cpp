@@ -101,7 +101,7 @@ TEST(ColdstartAgain, SameBytesKeepThePreparedFunctionsAndWriteTheSameLines) {
   EXPECT_EQ(first,
             "[VORN] Coldstarting Vorn Extrinsic Functions Package...\r\n"
             "Oops, unknown format detected for iFun = 6.\r\n");
-  const TshepardRec* kept = preparedAs<Method::PCSXYS>(store, 5)->shepard.get();
+  const TshepardRec* kept = preparedAs<PreparedPCSXYS>(store, 5)->shepard.get();
 
   for (int round = 0; round < 2; ++round) {
     if (round == 1)  // the same bytes written anew, with a later time stamp
@@ -114,7 +114,7 @@ TEST(ColdstartAgain, SameBytesKeepThePreparedFunctionsAndWriteTheSameLines) {
     EXPECT_EQ(coldstartIn(store, dir), first);
     EXPECT_EQ(choices, 0);
     EXPECT_EQ(preparations, 0);
-    EXPECT_EQ(preparedAs<Method::PCSXYS>(store, 5)->shepard.get(), kept);
+    EXPECT_EQ(preparedAs<PreparedPCSXYS>(store, 5)->shepard.get(), kept);
     EXPECT_EQ(reference::storeDifferences(store, *freshIn(dir).store), "");
   }
 }

@@ -135,7 +135,7 @@ TEST(InspectReach, RadiiAreThoseTheColdstartPrepares) {
     const LineCapture quiet;
     coldstart(store, methodPreparations());
   }
-  const double* RW = preparedAs<Method::PCSXYS>(store, 5)->shepard->RW;
+  const double* RW = preparedAs<PreparedPCSXYS>(store, 5)->shepard->RW;
   const inspect::DataSet data = inspect::readDataSet();
   ASSERT_NE(data.function(5), nullptr);
   const inspect::NodeReach reach = inspect::reachOf(*data.function(5));

@@ -70,7 +70,7 @@ struct Direct {
 
 // Every prepared entry k = (i - 1) * ny + j equals node (i, j) of the direct set-up.
 void expectPrepared(const FunctionStore& store, int n, const Direct& d) {
-  const PreparedPCHXYG* prepared = preparedAs<Method::PCHXYG>(store, n);
+  const PreparedPCHXYG* prepared = preparedAs<PreparedPCHXYG>(store, n);
   ASSERT_TRUE(prepared);
   for (int i = 1; i <= d.NX; ++i) {
     for (int j = 1; j <= d.NY; ++j) {

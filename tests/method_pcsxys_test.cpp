@@ -134,8 +134,8 @@ TEST(MethodPcsxys, CellGridSideAndEvaluation) {
     FunctionStore store;
     fill(store, s);
     preparePCSXYS(store, fun);
-    ASSERT_TRUE(preparedAs<Method::PCSXYS>(store, fun));
-    EXPECT_EQ(preparedAs<Method::PCSXYS>(store, fun)->shepard->NR, c.NR);
+    ASSERT_TRUE(preparedAs<PreparedPCSXYS>(store, fun));
+    EXPECT_EQ(preparedAs<PreparedPCSXYS>(store, fun)->shepard->NR, c.NR);
 
     EvalResult out;
     // At a node, the node's value.

@@ -53,10 +53,10 @@ TEST(MethodSplinePCSX, ReproducesAQuadraticAndIgnoresExtraValues) {
   setList(store.fValues[fun1], {0, 1, 4, 16, 49, 1e6, -1e6});  // two values too many
   preparePCSX(store, fun1);
 
-  ASSERT_TRUE(preparedAs<Method::PCSX>(store, fun1));
-  EXPECT_EQ(preparedAs<Method::PCSX>(store, fun1)->secondDerivatives->count, 0);
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(preparedAs<Method::PCSX>(store, fun1)->secondDerivatives->values[i], 2.0) << i;
-  EXPECT_EQ(preparedAs<Method::PCSX>(store, fun1)->secondDerivatives->values[6], 0.0);
+  ASSERT_TRUE(preparedAs<PreparedPCSX>(store, fun1));
+  EXPECT_EQ(preparedAs<PreparedPCSX>(store, fun1)->secondDerivatives->count, 0);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(preparedAs<PreparedPCSX>(store, fun1)->secondDerivatives->values[i], 2.0) << i;
+  EXPECT_EQ(preparedAs<PreparedPCSX>(store, fun1)->secondDerivatives->values[6], 0.0);
 
   for (double x : {-4.0, 0.0, 0.3, 2.0, 3.0, 6.5, 7.0, 12.0}) {
     EvalResult out;
@@ -141,12 +141,12 @@ TEST(MethodSplinePCSXYG, StoresRowSecondDerivativesInGridOrder) {
   FunctionStore store;
   store2D(store, g);
   preparePCSXYG(store, fun2);
-  ASSERT_TRUE(preparedAs<Method::PCSXYG>(store, fun2));
-  EXPECT_EQ(preparedAs<Method::PCSXYG>(store, fun2)->rowSecondDerivatives->count, 0);
+  ASSERT_TRUE(preparedAs<PreparedPCSXYG>(store, fun2));
+  EXPECT_EQ(preparedAs<PreparedPCSXYG>(store, fun2)->rowSecondDerivatives->count, 0);
   const int ny = 5;
   for (int i = 1; i <= 4; ++i)
     for (int j = 1; j <= ny; ++j)
-      EXPECT_NEAR(preparedAs<Method::PCSXYG>(store, fun2)->rowSecondDerivatives->values[(i - 1) * ny + j], 2 * g.x[i - 1], 1e-12) << i << j;
+      EXPECT_NEAR(preparedAs<PreparedPCSXYG>(store, fun2)->rowSecondDerivatives->values[(i - 1) * ny + j], 2 * g.x[i - 1], 1e-12) << i << j;
 }
 
 TEST(MethodSplinePCSXYG, ReproducesTheProductInsideAndOutside) {

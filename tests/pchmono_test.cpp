@@ -249,10 +249,10 @@ struct PchxStore {
 TEST(MethodPchx, PreparesAndEvaluatesInPlace) {
   PchxStore s(3, knots1to5, squares);
   ASSERT_EQ(s.prepareHaltLine(3), "");
-  ASSERT_TRUE(preparedAs<Method::PCHX>(s.store, 3));
-  EXPECT_EQ(preparedAs<Method::PCHX>(s.store, 3)->derivatives->count, 0);
+  ASSERT_TRUE(preparedAs<PreparedPCHX>(s.store, 3));
+  EXPECT_EQ(preparedAs<PreparedPCHX>(s.store, 3)->derivatives->count, 0);
   const double D[] = {0, 1.5, 3.75, 35.0 / 6, 8};
-  for (int i = 1; i <= 5; ++i) EXPECT_NEAR(preparedAs<Method::PCHX>(s.store, 3)->derivatives->values[i], D[i - 1], 1e-15);
+  for (int i = 1; i <= 5; ++i) EXPECT_NEAR(preparedAs<PreparedPCHX>(s.store, 3)->derivatives->values[i], D[i - 1], 1e-15);
 
   EvalResult out;
   evalPCHX(s.store.prepared[3], 1.5, 99, out);
@@ -264,14 +264,14 @@ TEST(MethodPchx, PreparesAndEvaluatesInPlace) {
   for (int i = 1; i <= 5; ++i) {
     evalPCHX(s.store.prepared[3], knots1to5[i - 1], 0, out);
     EXPECT_NEAR(out.value, squares[i - 1], 1e-14);
-    EXPECT_EQ(out.grad[0], preparedAs<Method::PCHX>(s.store, 3)->derivatives->values[i]);
+    EXPECT_EQ(out.grad[0], preparedAs<PreparedPCHX>(s.store, 3)->derivatives->values[i]);
   }
 }
 
 TEST(MethodPchx, DecreasingDataAreAccepted) {
   PchxStore s(1, {0, 1, 2, 3}, {3, 2, 0, -5});
   ASSERT_EQ(s.prepareHaltLine(1), "");
-  for (int i = 1; i <= 4; ++i) EXPECT_LE(preparedAs<Method::PCHX>(s.store, 1)->derivatives->values[i], 0);
+  for (int i = 1; i <= 4; ++i) EXPECT_LE(preparedAs<PreparedPCHX>(s.store, 1)->derivatives->values[i], 0);
 }
 
 struct PchxHaltCase {
@@ -316,7 +316,7 @@ TEST(MethodPchx, RefusedFunctions) {
   for (const PchxHaltCase& c : cases) {
     PchxStore s(7, c.x, c.f);
     EXPECT_EQ(s.prepareHaltLine(7), c.line) << c.name;
-    EXPECT_FALSE(preparedAs<Method::PCHX>(s.store, 7)) << c.name;
+    EXPECT_FALSE(preparedAs<PreparedPCHX>(s.store, 7)) << c.name;
   }
 }
 

@@ -34,15 +34,15 @@ FunctionStore curveStore() {
 TEST(PreparedRecord, DataOfOneMethodOnlyAsThatMethods) {
   FunctionStore store = curveStore();
   EXPECT_EQ(methodOf(store.prepared[fun]), Method::none);
-  EXPECT_EQ(preparedAs<Method::PCSX>(store, fun), nullptr);
+  EXPECT_EQ(preparedAs<PreparedPCSX>(store, fun), nullptr);
 
   preparePCSX(store, fun);
   EXPECT_EQ(methodOf(store.prepared[fun]), Method::PCSX);
-  EXPECT_NE(preparedAs<Method::PCSX>(store, fun), nullptr);
-  EXPECT_EQ(preparedAs<Method::PCHX>(store, fun), nullptr);
-  EXPECT_EQ(preparedAs<Method::PCSXYG>(store, fun), nullptr);
-  EXPECT_EQ(preparedAs<Method::PCHXYG>(store, fun), nullptr);
-  EXPECT_EQ(preparedAs<Method::PCSXYS>(store, fun), nullptr);
+  EXPECT_NE(preparedAs<PreparedPCSX>(store, fun), nullptr);
+  EXPECT_EQ(preparedAs<PreparedPCHX>(store, fun), nullptr);
+  EXPECT_EQ(preparedAs<PreparedPCSXYG>(store, fun), nullptr);
+  EXPECT_EQ(preparedAs<PreparedPCHXYG>(store, fun), nullptr);
+  EXPECT_EQ(preparedAs<PreparedPCSXYS>(store, fun), nullptr);
 
   // Another method's evaluation on this record refuses instead of reading it.
   EvalResult out;
@@ -54,7 +54,7 @@ TEST(PreparedRecord, DataOfOneMethodOnlyAsThatMethods) {
   // A second preparation replaces the record, method and data together.
   preparePCHX(store, fun);
   EXPECT_EQ(methodOf(store.prepared[fun]), Method::PCHX);
-  EXPECT_EQ(preparedAs<Method::PCSX>(store, fun), nullptr);
+  EXPECT_EQ(preparedAs<PreparedPCSX>(store, fun), nullptr);
 }
 
 TEST(PreparedRecord, FailedPreparationLeavesTheFunctionUnprepared) {

@@ -124,7 +124,7 @@ std::vector<Curve> wildCurves() {
 // The spline of function n in `store` at x, exactly: value, first and second derivative.
 std::array<Exact, 3> exactCurve(const FunctionStore& store, int n, const Curve& c, double x) {
   const int k = pieceOf(c.x, x);
-  const double* M = preparedAs<Method::PCSX>(store, n)->secondDerivatives->values;  // from 1
+  const double* M = preparedAs<PreparedPCSX>(store, n)->secondDerivatives->values;  // from 1
   const Weights e = exactWeights(c.x[k], c.x[k + 1], x);
   const Rational data[4] = {Rational(c.y[k]), Rational(c.y[k + 1]), Rational(M[k + 1]),
                             Rational(M[k + 2])};
@@ -223,7 +223,7 @@ struct Corners {
 Corners exactCorners(const FunctionStore& store, int n, const Grid& g, int i, int j) {
   const int ny = static_cast<int>(g.y.size());
   const double* My =
-      preparedAs<Method::PCSXYG>(store, n)->rowSecondDerivatives->values + 1;  // grid order from 0
+      preparedAs<PreparedPCSXYG>(store, n)->rowSecondDerivatives->values + 1;  // grid order from 0
   const std::vector<double> Mx = alongX(g.x, g.f.data(), ny);
   const std::vector<double> Mxy = alongX(g.x, My, ny);
   Corners c;

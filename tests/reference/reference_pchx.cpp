@@ -13,7 +13,7 @@ void stepByStepPCHX(const FunctionStore& store, int n, double x, EvalResult& out
   double D[listCapacity + 1];
   copyEntries(*store.xKnots[n], nx, X);
   copyEntries(*store.fValues[n], nx, F);
-  copyEntries(*preparedAs<Method::PCHX>(store, n)->derivatives, nx, D);
+  copyEntries(*preparedAs<PreparedPCHX>(store, n)->derivatives, nx, D);
 
   int k = 1;
   while (k < nx - 1 && x >= X[k + 1]) ++k;

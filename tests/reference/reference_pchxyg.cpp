@@ -34,7 +34,7 @@ void stepByStepPCHXYG(const FunctionStore& store, int n, double x, double y, Eva
   copyEntries(*store.xKnots[n], NX, X);
   copyEntries(*store.yKnots[n], NY, Y);
 
-  const PreparedPCHXYG& prepared = *preparedAs<Method::PCHXYG>(store, n);
+  const PreparedPCHXYG& prepared = *preparedAs<PreparedPCHXYG>(store, n);
   const std::unique_ptr<BiGrid> F(new BiGrid);
   const std::unique_ptr<BiGrid> FX(new BiGrid);
   const std::unique_ptr<BiGrid> FY(new BiGrid);

@@ -13,7 +13,7 @@ void stepByStepPCSX(const FunctionStore& store, int n, double x, EvalResult& out
   double M[listCapacity + 1];
   copyEntries(*store.xKnots[n], nx, XA);
   copyEntries(*store.fValues[n], nx, YA);
-  copyEntries(*preparedAs<Method::PCSX>(store, n)->secondDerivatives, nx, M);
+  copyEntries(*preparedAs<PreparedPCSX>(store, n)->secondDerivatives, nx, M);
   int IERR = 0;
   SplineEval(XA, YA, M, nx, x, out.value, out.grad[0], out.hess[0], IERR);
   checkEngine(Engine::SplineLocate, IERR);

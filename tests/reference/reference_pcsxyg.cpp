@@ -20,7 +20,7 @@ void stepByStepPCSXYG(const FunctionStore& store, int n, double x, double y, Eva
 
   // A work grid has the layout of the engine's tables: rows of 32 along Y.
   static_assert(biGridSide == splineGridWidth);
-  const TvalueList& rowM = *preparedAs<Method::PCSXYG>(store, n)->rowSecondDerivatives;
+  const TvalueList& rowM = *preparedAs<PreparedPCSXYG>(store, n)->rowSecondDerivatives;
   const std::unique_ptr<BiGrid> YA(new BiGrid);
   const std::unique_ptr<BiGrid> Y2A(new BiGrid);
   for (int i = 1; i <= nx; ++i) {

@@ -7,7 +7,7 @@
 namespace vorn::reference {
 
 int stepByStepPCSXYS(const FunctionStore& store, int n, double x, double y, EvalResult& out) {
-  const TshepardRec& rec = *preparedAs<Method::PCSXYS>(store, n)->shepard;
+  const TshepardRec& rec = *preparedAs<PreparedPCSXYS>(store, n)->shepard;
   double C, CX, CY, CXX, CXY, CYY;
   int IER = 0;
   CS2HES(x, y, store.xKnots[n]->count, store.xKnots[n]->values, store.yKnots[n]->values,
