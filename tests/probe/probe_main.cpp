@@ -16,7 +16,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #ifdef _WIN32
@@ -53,6 +54,17 @@ void emit(const char* format, ...) {
 std::int32_t VORN_CALL printError(std::int32_t, std::int32_t code, const char* message, void*) {
   emit("error %d %.*s\n", code, static_cast<unsigned char>(message[0]), message + 1);
   return 1;
+}
+
+// Writes the bytes of file `from` over file `to`. (std::filesystem::copy_file with
+// overwrite_existing fails on an existing file in the mingw-w64 runtime.)
+bool copyFile(const char* from, const char* to) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
 }
 
 // Evaluates at mode 2 what `args` asks, "EXPORT IFUN X [Y] ...", and prints each result.
@@ -118,11 +130,7 @@ int main(int argc, char** argv) {
   if (argc >= 5 && std::string(argv[2]) == "again") {
     if (!createAndEvaluate(library, argc - 5, argv + 5)) return 2;
     emit("again\n");
-    const std::string from = argv[3];
-    std::error_code error;
-    if (from != "-" && !std::filesystem::copy_file(
-                           from, argv[4], std::filesystem::copy_options::overwrite_existing, error))
-      return 2;
+    if (std::string(argv[3]) != "-" && !copyFile(argv[3], argv[4])) return 2;
     return createAndEvaluate(library, argc - 5, argv + 5) ? 0 : 2;
   }
   const bool twice = argc == 3 && std::string(argv[2]) == "create-twice";
