@@ -51,11 +51,10 @@ bool samePrepared(const PreparedFunction& a, const PreparedFunction& b) {
   if (a.index() != b.index()) return false;
   switch (methodOf(a)) {
     case Method::none: return true;
-    case Method::PCSX: return sameData<PreparedPCSX>(a, b);
-    case Method::PCSXYS: return sameData<PreparedPCSXYS>(a, b);
-    case Method::PCSXYG: return sameData<PreparedPCSXYG>(a, b);
-    case Method::PCHX: return sameData<PreparedPCHX>(a, b);
-    case Method::PCHXYG: return sameData<PreparedPCHXYG>(a, b);
+#define VORN_SAME_DATA(name, exportName) \
+  case Method::name: return sameData<Prepared##name>(a, b);
+    VORN_METHODS(VORN_SAME_DATA)
+#undef VORN_SAME_DATA
   }
   return false;
 }
