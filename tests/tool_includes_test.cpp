@@ -1,5 +1,5 @@
 // The tool reaches the library through its exports (the loader), the registry of methods
-// and the inspection interface only: no other header of the library appears in its
+// and the query interface only: no other header of the library appears in its
 // sources. The generated version header is the project's, not the library's.
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@ namespace {
 
 bool allowedInclude(const std::string& path) {
   return path.starts_with("tools/vorn/") || path.starts_with("tools/loader/") ||
-         path == "methods/inspect.h" || path == "methods/registry.h" ||
+         path == "methods/queries.h" || path == "methods/registry.h" ||
          path == "vorn_version.h";
 }
 
-TEST(ToolIncludes, OnlyTheLoaderTheRegistryAndTheInspectionInterface) {
+TEST(ToolIncludes, OnlyTheLoaderTheRegistryAndTheQueryInterface) {
   const std::filesystem::path tool = std::filesystem::path(VORN_SOURCE_DIR) / "tools" / "vorn";
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(tool)) {

@@ -8,7 +8,7 @@
 namespace vorn::tool {
 
 Arguments::Arguments(const std::vector<std::string>& args,
-                     std::initializer_list<OptionSpec> options) {
+                     std::initializer_list<OptionDef> options) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -20,8 +20,8 @@ Arguments::Arguments(const std::vector<std::string>& args,
       positional_.push_back(arg);  // includes negative numbers such as -2.5
       continue;
     }
-    const OptionSpec* known = nullptr;
-    for (const OptionSpec& option : options)
+    const OptionDef* known = nullptr;
+    for (const OptionDef& option : options)
       if (option.name == arg) known = &option;
     if (known == nullptr) throw UsageError("unknown option " + arg);
     if (values_.count(arg) > 0) throw UsageError("option " + arg + " given twice");

@@ -32,7 +32,7 @@ class ToolError : public std::runtime_error {
 };
 
 // An option a command accepts: "--mode" with a value, or a flag without one.
-struct OptionSpec {
+struct OptionDef {
   std::string_view name;
   bool takesValue;
 };
@@ -41,7 +41,7 @@ struct OptionSpec {
 // accepted) and positional arguments, in order.
 class Arguments {
  public:
-  Arguments(const std::vector<std::string>& args, std::initializer_list<OptionSpec> options);
+  Arguments(const std::vector<std::string>& args, std::initializer_list<OptionDef> options);
 
   bool help() const { return help_; }
   const std::vector<std::string>& positional() const { return positional_; }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "methods/inspect.h"
+#include "methods/queries.h"
 #include "methods/registry.h"
 #include "tools/vorn/data_block.h"
 #include "tools/vorn/export_call.h"
@@ -49,8 +49,8 @@ std::string squeezed(std::string line) {
   return out;
 }
 
-void warnNoBlock(const inspect::DataSet& data, std::vector<std::string>& out) {
-  constexpr std::string_view blockStart = inspect::dataBlockStart;
+void warnNoBlock(const queries::DataSet& data, std::vector<std::string>& out) {
+  constexpr std::string_view blockStart = queries::dataBlockStart;
   const std::vector<std::string> lines = readTextFile(data.dataFileName).lines;
   const std::string wanted = squeezed(std::string(blockStart.substr(0, blockStart.size() - 1)));
   int close = 0;
@@ -66,7 +66,7 @@ void warnNoBlock(const inspect::DataSet& data, std::vector<std::string>& out) {
 }
 
 // The kind lines that list n, as "kind line 3" or "kind lines 1 and 3".
-std::string listingOf(const inspect::DataSet& data, int n) {
+std::string listingOf(const queries::DataSet& data, int n) {
   const std::vector<int>& lines = data.listing[n];
   std::string text = lines.size() == 1 ? "kind line " : "kind lines ";
   for (std::size_t k = 0; k < lines.size(); ++k)
@@ -76,20 +76,20 @@ std::string listingOf(const inspect::DataSet& data, int n) {
 
 // The library skips the records of unlisted functions without looking at them, so the
 // functions with records are those of the file read with every function listed.
-void warnListing(const inspect::DataSet& data, std::vector<std::string>& out) {
+void warnListing(const queries::DataSet& data, std::vector<std::string>& out) {
   for (int n = 1; n <= maxFunctions; ++n)
     if (!data.listing[n].empty() && data.function(n) == nullptr)
-      out.push_back(fun(n) + " is on " + listingOf(data, n) + " of " + inspect::parameterFileName +
+      out.push_back(fun(n) + " is on " + listingOf(data, n) + " of " + queries::parameterFileName +
                     " but has no values in " + data.dataFileName +
                     ": add its records or take it off the line");
-  for (const int n : inspect::functionsWithRecords(data.dataFileName))
+  for (const int n : queries::functionsWithRecords(data.dataFileName))
     if (data.listing[n].empty())
       out.push_back(fun(n) + " has records in " + data.dataFileName + " but no kind line of " +
-                    inspect::parameterFileName + " lists it, so the library skips them: add " +
+                    queries::parameterFileName + " lists it, so the library skips them: add " +
                     std::to_string(n) + " to the kind line of its method");
 }
 
-void warnBeyondReach(const inspect::FunctionLists& lists, const FunctionInfo& info,
+void warnBeyondReach(const queries::FunctionLists& lists, const FunctionInfo& info,
                      std::vector<std::string>& out) {
   const auto check = [&](const std::vector<double>& list, const char* axis) {
     for (const double knot : list)
@@ -106,7 +106,7 @@ void warnBeyondReach(const inspect::FunctionLists& lists, const FunctionInfo& in
 
 // The share of the nodes' bounding box out of reach of every node, and the largest
 // circle in the box without a node.
-void warnUnreachable(const inspect::FunctionLists& lists, const FunctionInfo& info,
+void warnUnreachable(const queries::FunctionLists& lists, const FunctionInfo& info,
                      std::vector<std::string>& out) {
   const int n = info.number;
   const std::vector<double> radii = nodeRadii(lists);
@@ -140,7 +140,7 @@ void warnUnreachable(const inspect::FunctionLists& lists, const FunctionInfo& in
 
 // Where a spline leaves the range of its data between the knots by more than a tenth
 // of that range.
-void warnOvershoot(const LoadedLibrary& library, const inspect::FunctionLists& lists,
+void warnOvershoot(const LoadedLibrary& library, const queries::FunctionLists& lists,
                    const FunctionInfo& info, std::vector<std::string>& out) {
   const double span = info.f.high - info.f.low;
   if (!(span > 0)) return;
@@ -162,7 +162,7 @@ void warnOvershoot(const LoadedLibrary& library, const inspect::FunctionLists& l
   std::snprintf(percent, sizeof percent, "%.0f %%", 100 * worst / span);
   out.push_back(fun(info.number) + " (PCSX) overshoots the range of its values by " + percent +
                 " of that range near x = " + checkNumber(worstX) + ": PCHX (kind line " +
-                std::to_string(inspect::kindLinesOf(Method::PCHX).front()) + ") keeps to the data");
+                std::to_string(queries::kindLinesOf(Method::PCHX).front()) + ") keeps to the data");
 }
 
 }  // namespace
@@ -173,13 +173,13 @@ std::string checkNumber(double value) {
   return text;
 }
 
-std::vector<std::string> checkWarnings(const LoadedLibrary& library, const inspect::DataSet& data,
+std::vector<std::string> checkWarnings(const LoadedLibrary& library, const queries::DataSet& data,
                                        const std::vector<FunctionInfo>& functions) {
   std::vector<std::string> out;
   warnNoBlock(data, out);
   warnListing(data, out);
   for (const FunctionInfo& info : functions) {
-    const inspect::FunctionLists& lists = *data.function(info.number);
+    const queries::FunctionLists& lists = *data.function(info.number);
     warnBeyondReach(lists, info, out);
     if (info.method == Method::PCSXYS) warnUnreachable(lists, info, out);
     if (info.method == Method::PCSX) warnOvershoot(library, lists, info, out);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "methods/inspect.h"
+#include "methods/queries.h"
 #include "tools/loader/library.h"
 #include "tools/vorn/function_survey.h"
 
@@ -16,7 +16,7 @@ std::string checkNumber(double value);
 
 // One line each, without the "warning: " in front. `data` is the loaded data set, read in
 // its folder (the current folder).
-std::vector<std::string> checkWarnings(const LoadedLibrary& library, const inspect::DataSet& data,
+std::vector<std::string> checkWarnings(const LoadedLibrary& library, const queries::DataSet& data,
                                        const std::vector<FunctionInfo>& functions);
 
 }  // namespace vorn::tool

@@ -52,7 +52,7 @@ DataFolder::DataFolder(Session& session, const std::string& dir) : session_(sess
     StdoutSilencer quiet;
     library.xcreate(&instance_);
   }
-  data_ = inspect::readDataSet();
+  data_ = queries::readDataSet();
   if (!data_.failure.empty()) throw ToolError(changed + ": " + data_.failure, 1);
   loaded_ = true;
 }

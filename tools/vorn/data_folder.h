@@ -1,11 +1,11 @@
 // The input files of one folder, loaded so that a fatal data error cannot end the tool:
 // a child process creates an instance first; only when its coldstart has finished does
-// this process create its own instance and read the files through the inspection interface.
+// this process create its own instance and read the files through the query interface.
 #pragma once
 
 #include <string>
 
-#include "methods/inspect.h"
+#include "methods/queries.h"
 #include "tools/vorn/session.h"
 
 namespace vorn::tool {
@@ -34,7 +34,7 @@ class DataFolder {
   // the child's exit status.
   std::string failure() const;
   // The files as the library's readers read them (loaded only).
-  const inspect::DataSet& data() const { return data_; }
+  const queries::DataSet& data() const { return data_; }
 
  private:
   Session& session_;
@@ -42,7 +42,7 @@ class DataFolder {
   bool loaded_ = false;
   int childStatus_ = -1;
   std::string libraryOutput_;
-  inspect::DataSet data_;
+  queries::DataSet data_;
   void* instance_ = nullptr;
 };
 

@@ -27,7 +27,7 @@ Method preparedMethod(const LoadedLibrary& library, int n, int dims) {
   return methodNamed(std::string_view(result.message).substr(at + marker.size()));
 }
 
-FunctionInfo surveyFunction(const LoadedLibrary& library, const inspect::FunctionLists& lists) {
+FunctionInfo surveyFunction(const LoadedLibrary& library, const queries::FunctionLists& lists) {
   FunctionInfo info;
   info.number = lists.number;
   info.dims = lists.dims();
@@ -42,9 +42,9 @@ FunctionInfo surveyFunction(const LoadedLibrary& library, const inspect::Functio
 }
 
 std::vector<FunctionInfo> surveyFunctions(const LoadedLibrary& library,
-                                          const inspect::DataSet& data) {
+                                          const queries::DataSet& data) {
   std::vector<FunctionInfo> functions;
-  for (const inspect::FunctionLists& lists : data.functions)
+  for (const queries::FunctionLists& lists : data.functions)
     functions.push_back(surveyFunction(library, lists));
   return functions;
 }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "methods/inspect.h"
+#include "methods/queries.h"
 #include "methods/registry.h"
 #include "tools/loader/library.h"
 
@@ -31,9 +31,9 @@ Method preparedMethod(const LoadedLibrary& library, int n, int dims);
 
 // Every function with values in `data`, in ascending order.
 std::vector<FunctionInfo> surveyFunctions(const LoadedLibrary& library,
-                                          const inspect::DataSet& data);
+                                          const queries::DataSet& data);
 
 // The entry of one function with values.
-FunctionInfo surveyFunction(const LoadedLibrary& library, const inspect::FunctionLists& lists);
+FunctionInfo surveyFunction(const LoadedLibrary& library, const queries::FunctionLists& lists);
 
 }  // namespace vorn::tool

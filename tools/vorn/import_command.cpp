@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "methods/inspect.h"
+#include "methods/queries.h"
 #include "methods/registry.h"
 #include "tools/vorn/check_report.h"
 #include "tools/vorn/commands.h"
@@ -111,7 +111,7 @@ std::vector<std::string> recordsOf(int n, Method method, const CsvTable& table) 
 // The kind line of the method; PCHXYG has one for data monotone along both axes and one
 // for data monotone along one.
 int kindLineFor(Method method, const std::optional<std::string>& monotone) {
-  const std::vector<int> lines = inspect::kindLinesOf(method);
+  const std::vector<int> lines = queries::kindLinesOf(method);
   if (lines.size() == 1) {
     if (monotone) throw UsageError("--monotone is for PCHXYG only");
     return lines.front();
@@ -165,7 +165,7 @@ void putRecords(TextFile& data, int n, const std::vector<std::string>& records, 
     } else if (closesBlock(line)) {
       if (inBlock && !firstBlockEnd) firstBlockEnd = kept.size();
       inBlock = false;
-    } else if (inBlock && !line.starts_with('$') && inspect::recordFunction(line) == n) {
+    } else if (inBlock && !line.starts_with('$') && queries::recordFunction(line) == n) {
       found = true;
       if (replace) continue;
     }
@@ -177,11 +177,11 @@ void putRecords(TextFile& data, int n, const std::vector<std::string>& records, 
   if (firstBlockStart) {
     const std::size_t at = firstBlockEnd.value_or(kept.size());
     kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(at), records.begin(), records.end());
-    if (!firstBlockEnd) kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(at + records.size()), std::string(inspect::dataBlockEnd));
+    if (!firstBlockEnd) kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(at + records.size()), std::string(queries::dataBlockEnd));
   } else {
-    kept.emplace_back(inspect::dataBlockStart);
+    kept.emplace_back(queries::dataBlockStart);
     kept.insert(kept.end(), records.begin(), records.end());
-    kept.emplace_back(inspect::dataBlockEnd);
+    kept.emplace_back(queries::dataBlockEnd);
   }
   data.lines = kept;
   data.endsWithLineEnd = true;
@@ -218,13 +218,13 @@ int run(Session& session, const std::vector<std::string>& args) {
   const CsvTable table = readCsvTable(tableFile);
   const std::vector<std::string> records = recordsOf(n, method, table);
 
-  const std::string parameterPath = (fs::path(dir) / inspect::parameterFileName).string();
+  const std::string parameterPath = (fs::path(dir) / queries::parameterFileName).string();
   TextFile parameters = readTextFile(parameterPath);
   const Saved savedParameters{parameterPath, parameters};
   if (!parameters.exists) parameters.lines = {newDataFileName};
   const std::string dataName = parameters.lines.empty() ? "" : parameters.lines[0];
   if (dataName.empty())
-    refuse(std::string("line 1 of ") + inspect::parameterFileName + " names no data file");
+    refuse(std::string("line 1 of ") + queries::parameterFileName + " names no data file");
   const std::string dataPath = (fs::path(dir) / dataName).string();
   TextFile data = readTextFile(dataPath);
   const Saved savedData{dataPath, data};
@@ -243,7 +243,7 @@ int run(Session& session, const std::vector<std::string>& args) {
                           methodDef(method).name + "; the files are left as they were",
                       1);
     std::printf("imported function %d into %s (%zu records) and kind line %d of %s\n", n,
-                dataName.c_str(), records.size(), line, inspect::parameterFileName);
+                dataName.c_str(), records.size(), line, queries::parameterFileName);
     printCheckReport(session, loaded);
   } catch (...) {
     savedParameters.restore();

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "methods/inspect.h"
+#include "methods/queries.h"
 
 namespace vorn::tool {
 namespace {
@@ -30,8 +30,8 @@ std::string fileDigest(const std::string& name) {
 }  // namespace
 
 std::string inputDigest() {
-  const std::string digest = fileDigest(inspect::parameterFileName);
-  const std::optional<std::string> dataFileName = inspect::dataFileNamed();
+  const std::string digest = fileDigest(queries::parameterFileName);
+  const std::optional<std::string> dataFileName = queries::dataFileNamed();
   return dataFileName ? digest + " " + fileDigest(*dataFileName) : digest;
 }
 

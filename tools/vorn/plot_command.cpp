@@ -42,7 +42,7 @@ int run(Session& session, const std::vector<std::string>& args) {
     data.printLibraryOutput();
     throw ToolError(data.failure(), 1);
   }
-  const inspect::FunctionLists* lists = data.data().function(n);
+  const queries::FunctionLists* lists = data.data().function(n);
   if (lists == nullptr) throw ToolError("function " + std::to_string(n) + " does not exist", 1);
   const LoadedLibrary& library = session.library();
   const FunctionInfo info = surveyFunction(library, *lists);

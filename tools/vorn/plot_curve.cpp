@@ -51,7 +51,7 @@ void shadeExtrapolation(SvgWriter& svg, const Frame& frame, Range knots) {
 
 }  // namespace
 
-std::string plotCurve(const LoadedLibrary& library, const inspect::FunctionLists& lists,
+std::string plotCurve(const LoadedLibrary& library, const queries::FunctionLists& lists,
                       const FunctionInfo& info, const PlotLabels& labels) {
   const Range knots = padded(info.x, 0);
   const Range shown = padded(knots, margin);

@@ -23,7 +23,7 @@ constexpr int levelTarget = 10;
 constexpr double markerMargin = 0.02;  // of each axis's span
 
 // The values at the lattice points, NaN where a PCSXYS function cannot be evaluated.
-std::vector<double> sample(const LoadedLibrary& library, const inspect::FunctionLists& lists,
+std::vector<double> sample(const LoadedLibrary& library, const queries::FunctionLists& lists,
                            const std::vector<double>& radii, const FunctionInfo& info,
                            const Frame& frame) {
   std::vector<double> z(lattice * lattice, std::numeric_limits<double>::quiet_NaN());
@@ -162,7 +162,7 @@ void drawColourBar(SvgWriter& svg, const Frame& frame, Range values,
   svg.close();
 }
 
-void drawPoints(SvgWriter& svg, const Frame& frame, const inspect::FunctionLists& lists,
+void drawPoints(SvgWriter& svg, const Frame& frame, const queries::FunctionLists& lists,
                 const FunctionInfo& info) {
   const std::vector<double>& xs = lists.x;
   const std::vector<double>& ys = lists.y;
@@ -184,7 +184,7 @@ void drawPoints(SvgWriter& svg, const Frame& frame, const inspect::FunctionLists
 
 }  // namespace
 
-std::string plotMap(const LoadedLibrary& library, const inspect::FunctionLists& lists,
+std::string plotMap(const LoadedLibrary& library, const queries::FunctionLists& lists,
                     const FunctionInfo& info, const PlotLabels& labels) {
   const std::vector<double> radii =
       info.method == Method::PCSXYS ? nodeRadii(lists) : std::vector<double>();

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "methods/inspect.h"
+#include "methods/queries.h"
 #include "tools/loader/library.h"
 #include "tools/vorn/function_survey.h"
 
@@ -17,13 +17,13 @@ struct PlotLabels {
 // A one-dimensional function: the curve over its knots and a margin on either side
 // (extrapolated), the knots marked, and a second panel with the first derivative (left
 // axis) and the second derivative (right axis).
-std::string plotCurve(const LoadedLibrary& library, const inspect::FunctionLists& lists,
+std::string plotCurve(const LoadedLibrary& library, const queries::FunctionLists& lists,
                       const FunctionInfo& info, const PlotLabels& labels);
 
 // A two-dimensional function: a colour map with level lines over the grid or the nodes'
 // bounding box, the knots or nodes marked, and a colour bar. The nodes' reach of a PCSXYS
-// function comes from the inspection interface.
-std::string plotMap(const LoadedLibrary& library, const inspect::FunctionLists& lists,
+// function comes from the query interface.
+std::string plotMap(const LoadedLibrary& library, const queries::FunctionLists& lists,
                     const FunctionInfo& info, const PlotLabels& labels);
 
 }  // namespace vorn::tool

@@ -7,13 +7,13 @@
 
 namespace vorn::tool {
 
-std::vector<double> nodeRadii(const inspect::FunctionLists& lists) {
-  inspect::NodeReach reach = inspect::reachOf(lists);
+std::vector<double> nodeRadii(const queries::FunctionLists& lists) {
+  queries::NodeReach reach = queries::reachOf(lists);
   if (!reach.failure.empty()) throw ToolError(reach.failure, 1);
   return std::move(reach.radius);
 }
 
-bool withinReach(const inspect::FunctionLists& lists, const std::vector<double>& radii, double x,
+bool withinReach(const queries::FunctionLists& lists, const std::vector<double>& radii, double x,
                  double y) {
   constexpr double rim = 1 - 1e-9;
   for (std::size_t k = 0; k < radii.size(); ++k)

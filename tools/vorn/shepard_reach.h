@@ -5,17 +5,17 @@
 
 #include <vector>
 
-#include "methods/inspect.h"
+#include "methods/queries.h"
 
 namespace vorn::tool {
 
 // The radii of influence of the nodes of the scattered function `lists`, from the
 // preparation that the library ran. Throws ToolError if the preparation fails.
-std::vector<double> nodeRadii(const inspect::FunctionLists& lists);
+std::vector<double> nodeRadii(const queries::FunctionLists& lists);
 
 // True when (x, y) is strictly inside the radius of influence of at least one node, with
 // a small safety margin against rounding at the rim.
-bool withinReach(const inspect::FunctionLists& lists, const std::vector<double>& radii, double x,
+bool withinReach(const queries::FunctionLists& lists, const std::vector<double>& radii, double x,
                  double y);
 
 }  // namespace vorn::tool

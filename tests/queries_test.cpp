@@ -1,4 +1,4 @@
-// The inspection interface that the vorn tool asks beside the exports: a data set read as
+// The query interface that the vorn tool asks beside the exports: a data set read as
 // the coldstart reads it, the kind lines of each method, the reach of scattered nodes.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/messages.h"
-#include "methods/inspect.h"
+#include "methods/queries.h"
 #include "methods/preparation.h"
 #include "tests/support/datasets.h"
 #include "tests/support/temp_dir.h"
@@ -55,17 +55,17 @@ void writeDataSet(const test::TempDir& dir, const std::vector<FunctionData>& fun
   dir.write(parameterFileName, test::parameterFileText("data.gms", kindLines));
 }
 
-TEST(InspectDataSet, ListsEveryFunctionAsWrittenWithItsKindLines) {
+TEST(QueryDataSet, ListsEveryFunctionAsWrittenWithItsKindLines) {
   test::TempDir dir;
   // 9 is listed twice; 12 is listed but has no records; 20 has records but no kind line.
   writeDataSet(dir, {curve, grid, {20, {0, 1}, {}, {1, 2}}}, {{3, 9, 12}, {7}, {9}, {}, {}});
   const InFolder in(dir);
-  const inspect::DataSet data = inspect::readDataSet();
+  const queries::DataSet data = queries::readDataSet();
   ASSERT_EQ(data.failure, "");
   EXPECT_EQ(data.dataFileName, "data.gms");
   ASSERT_EQ(data.functions.size(), 2u);
   for (const FunctionData& written : {curve, grid}) {
-    const inspect::FunctionLists* lists = data.function(written.number);
+    const queries::FunctionLists* lists = data.function(written.number);
     ASSERT_NE(lists, nullptr) << written.number;
     EXPECT_EQ(lists->x, written.x);
     EXPECT_EQ(lists->y, written.y);
@@ -79,31 +79,31 @@ TEST(InspectDataSet, ListsEveryFunctionAsWrittenWithItsKindLines) {
   EXPECT_EQ(data.listing[9], (std::vector<int>{1, 3}));
   EXPECT_EQ(data.listing[12], std::vector<int>{1});
   EXPECT_TRUE(data.listing[20].empty());
-  EXPECT_EQ(inspect::functionsWithRecords("data.gms"), (std::vector<int>{3, 7, 20}));
-  EXPECT_EQ(inspect::dataFileNamed(), std::optional<std::string>("data.gms"));
+  EXPECT_EQ(queries::functionsWithRecords("data.gms"), (std::vector<int>{3, 7, 20}));
+  EXPECT_EQ(queries::dataFileNamed(), std::optional<std::string>("data.gms"));
 }
 
-TEST(InspectDataSet, ReportsTheReadersMessageAndWritesNothing) {
+TEST(QueryDataSet, ReportsTheReadersMessageAndWritesNothing) {
   test::TempDir dir;
   dir.write("data.gms", "parameter fun_data_(*,fun_s_,*) /\n3.0.X 1\n3.1.X 2\n3.x.F 1\n/;\n");
   dir.write(parameterFileName, test::parameterFileText("data.gms", {{3}, {}, {}, {}, {}}));
   const InFolder in(dir);
   const LineCapture capture;
-  EXPECT_EQ(inspect::readDataSet().failure,
+  EXPECT_EQ(queries::readDataSet().failure,
             "[VORN] Invalid knot index 'x' in file 'data.gms' at line 4.");
-  EXPECT_TRUE(inspect::functionsWithRecords("data.gms").empty());
-  EXPECT_TRUE(inspect::functionsWithRecords("missing.gms").empty());
+  EXPECT_TRUE(queries::functionsWithRecords("data.gms").empty());
+  EXPECT_TRUE(queries::functionsWithRecords("missing.gms").empty());
   EXPECT_EQ(capture.text(), "");
 }
 
-TEST(InspectDataSet, NoParameterFileNamesNoDataFile) {
+TEST(QueryDataSet, NoParameterFileNamesNoDataFile) {
   test::TempDir dir;
   const InFolder in(dir);
-  EXPECT_EQ(inspect::dataFileNamed(), std::nullopt);
-  EXPECT_NE(inspect::readDataSet().failure, "");
+  EXPECT_EQ(queries::dataFileNamed(), std::nullopt);
+  EXPECT_NE(queries::readDataSet().failure, "");
 }
 
-TEST(InspectRecordFunction, ReadsTheNumberBeforeTheFirstDot) {
+TEST(QueryRecordFunction, ReadsTheNumberBeforeTheFirstDot) {
   const struct {
     const char* line;
     std::optional<long long> number;
@@ -112,20 +112,20 @@ TEST(InspectRecordFunction, ReadsTheNumberBeforeTheFirstDot) {
       {"x7.0.X 1", std::nullopt}, {"no dot here", std::nullopt}, {".0.X 1", std::nullopt},
       {"99999999999999999999.0.X 1", 9223372036854775807LL},
   };
-  for (const auto& c : cases) EXPECT_EQ(inspect::recordFunction(c.line), c.number) << c.line;
+  for (const auto& c : cases) EXPECT_EQ(queries::recordFunction(c.line), c.number) << c.line;
 }
 
-TEST(InspectKindLines, EachMethodHasTheKindLinesOfTheParameterFile) {
+TEST(QueryKindLines, EachMethodHasTheKindLinesOfTheParameterFile) {
   const struct {
     Method method;
     std::vector<int> lines;
   } cases[] = {{Method::PCSX, {1}},   {Method::PCSXYS, {1}},    {Method::PCSXYG, {2}},
                {Method::PCHX, {3}},   {Method::PCHXYG, {4, 5}}};
   for (const auto& c : cases)
-    EXPECT_EQ(inspect::kindLinesOf(c.method), c.lines) << methodDef(c.method).name;
+    EXPECT_EQ(queries::kindLinesOf(c.method), c.lines) << methodDef(c.method).name;
 }
 
-TEST(InspectReach, RadiiAreThoseTheColdstartPrepares) {
+TEST(QueryReach, RadiiAreThoseTheColdstartPrepares) {
   test::TempDir dir;
   const FunctionData nodes = scattered(5);
   writeDataSet(dir, {nodes}, {{5}, {}, {}, {}, {}});
@@ -136,20 +136,20 @@ TEST(InspectReach, RadiiAreThoseTheColdstartPrepares) {
     coldstart(store, methodPreparations());
   }
   const double* RW = preparedAs<PreparedPCSXYS>(store, 5)->shepard->RW;
-  const inspect::DataSet data = inspect::readDataSet();
+  const queries::DataSet data = queries::readDataSet();
   ASSERT_NE(data.function(5), nullptr);
-  const inspect::NodeReach reach = inspect::reachOf(*data.function(5));
+  const queries::NodeReach reach = queries::reachOf(*data.function(5));
   EXPECT_EQ(reach.failure, "");
   ASSERT_EQ(reach.radius.size(), nodes.x.size());
   for (std::size_t k = 0; k < reach.radius.size(); ++k) EXPECT_EQ(reach.radius[k], RW[k + 1]) << k;
 }
 
-TEST(InspectReach, FailsWithThePreparationsMessage) {
+TEST(QueryReach, FailsWithThePreparationsMessage) {
   const FunctionData few{4, {0, 1, 2}, {0, 1, 0}, {1, 2, 3}};
-  EXPECT_EQ(inspect::reachOf({few.number, few.x, few.y, few.f}).failure,
+  EXPECT_EQ(queries::reachOf({few.number, few.x, few.y, few.f}).failure,
             "[VORN] Minimum number of knots is 10 for XY-scattered data.");
-  EXPECT_NE(inspect::reachOf({0, few.x, few.y, few.f}).failure, "");
-  EXPECT_NE(inspect::reachOf({maxFunctions + 1, few.x, few.y, few.f}).failure, "");
+  EXPECT_NE(queries::reachOf({0, few.x, few.y, few.f}).failure, "");
+  EXPECT_NE(queries::reachOf({maxFunctions + 1, few.x, few.y, few.f}).failure, "");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The inspection interface: read-only questions about a data set that the exports do not
+// The query interface: read-only questions about a data set that the exports do not
 // answer, for the vorn tool. The tool evaluates through the exports of the loaded library
 // and asks everything else here: what the two input files of a folder hold as the
 // library's readers read them, which kind lines lead to a method, and how far the nodes of
@@ -17,7 +17,7 @@
 #include "methods/registry.h"
 #include "store/input_files.h"
 
-namespace vorn::inspect {
+namespace vorn::queries {
 
 // The names the input files use: "$vornfun.par" and the lines that open and close a block
 // of records in the data file.
@@ -77,4 +77,4 @@ struct NodeReach {
 // lists.number must be a function number, 1 to maxFunctions.
 NodeReach reachOf(const FunctionLists& lists);
 
-}  // namespace vorn::inspect
+}  // namespace vorn::queries

@@ -1,4 +1,4 @@
-#include "methods/inspect.h"
+#include "methods/queries.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,7 +7,7 @@
 #include "methods/preparation.h"
 #include "store/input_syntax.h"
 
-namespace vorn::inspect {
+namespace vorn::queries {
 namespace {
 
 std::vector<double> entries(const std::unique_ptr<TvalueList>& list) {
@@ -125,4 +125,4 @@ NodeReach reachOf(const FunctionLists& lists) {
   return reach;
 }
 
-}  // namespace vorn::inspect
+}  // namespace vorn::queries
