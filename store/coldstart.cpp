@@ -12,12 +12,9 @@
 #include <utility>
 #include <vector>
 
-#ifdef __linux__
-#include <sched.h>
-#endif
-
 #include "core/messages.h"
 #include "store/input_files.h"
+#include "store/side_by_side.h"
 
 namespace vorn {
 namespace {
@@ -30,15 +27,6 @@ struct Job {
   std::string lines;  // each line followed by CR LF
   std::exception_ptr failure;
 };
-
-// The processors this process may run on.
-int availableProcessors() {
-#ifdef __linux__
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
-#endif
-  return static_cast<int>(std::thread::hardware_concurrency());
-}
 
 // Prepares the jobs on `threads` threads, the calling one included. Only the calling
 // thread writes lines (captured per job, so that they come out in function order later):
@@ -60,18 +48,13 @@ class Preparation {
   }
 
   void run(int threads) {
-    std::vector<std::thread> started;
-    try {
-      const int wanted = std::min(threads - 1, static_cast<int>(silent_.size()));
-      started.reserve(static_cast<std::size_t>(std::max(wanted, 0)));
-      for (int t = 0; t < wanted; ++t) started.emplace_back([this] { prepareSilent(); });
-    } catch (...) {
-      // A thread that cannot be started leaves its share to the others; with none
-      // started, the calling thread prepares everything.
-    }
-    for (const std::size_t j : speaking_) prepareCaptured(jobs_[j]);
-    prepareSilent();
-    for (std::thread& thread : started) thread.join();
+    const std::thread::id calling = std::this_thread::get_id();
+    auto work = [this, calling] {
+      if (std::this_thread::get_id() == calling)
+        for (const std::size_t j : speaking_) prepareCaptured(jobs_[j]);
+      prepareSilent();
+    };
+    runSideBySide(threads, work);
   }
 
   // The number of jobs that other threads could share.
