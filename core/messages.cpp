@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -92,12 +93,27 @@ void LineCapture::append(std::string_view line, void* context) {
   self->text_ += "\r\n";
 }
 
-void fatal(std::string_view text) { throw FatalError(std::string(vornPrefix).append(text)); }
+void writeLines(std::string_view lines) {
+  while (!lines.empty()) {
+    const std::size_t end = lines.find("\r\n");
+    writeLine(lines.substr(0, end));
+    lines.remove_prefix(std::min(lines.size(), end + 2));
+  }
+}
+
+void fatal(std::string_view text, std::string reported) {
+  throw FatalError(std::string(vornPrefix).append(text), std::move(reported));
+}
 
 void endProcess(std::string_view line) {
   writeLine(line);
   std::fflush(stdout);
   std::_Exit(1);
+}
+
+void endProcess(const FatalError& error) {
+  writeLines(error.reported());
+  endProcess(error.line());
 }
 
 void endProcessWith(std::string_view text) {

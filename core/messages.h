@@ -12,6 +12,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vorn {
 
@@ -56,23 +57,36 @@ class LineCapture {
   void* previousContext_;
 };
 
-// A fatal data or set-up error. `line()` is the complete message line, prefix included.
+// Writes `lines`, each of them followed by CR LF, line by line.
+void writeLines(std::string_view lines);
+
+// A fatal data or set-up error. `line()` is the complete message line, prefix included;
+// `reported()` the lines that tell more of the failure and go before it, each followed by
+// CR LF. The error carries them rather than writing them, so that it can be raised on any
+// thread: only the boundary, or a caller that reports it itself, writes them.
 class FatalError : public std::exception {
  public:
-  explicit FatalError(std::string line) : line_(std::move(line)) {}
+  explicit FatalError(std::string line, std::string reported = {})
+      : line_(std::move(line)), reported_(std::move(reported)) {}
   const char* what() const noexcept override { return line_.c_str(); }
   const std::string& line() const { return line_; }
+  const std::string& reported() const { return reported_; }
 
  private:
   std::string line_;
+  std::string reported_;
 };
 
-// Raises the fatal error whose message line is "[VORN] " and `text`.
-[[noreturn]] void fatal(std::string_view text);
+// Raises the fatal error whose message line is "[VORN] " and `text`, after the lines
+// `reported` (each followed by CR LF).
+[[noreturn]] void fatal(std::string_view text, std::string reported = {});
 
 // The boundary's end of a fatal error: writes the line, flushes standard output and ends
 // the process at once with exit status 1.
 [[noreturn]] void endProcess(std::string_view line);
+
+// The same for a raised error: its reported lines, then its line.
+[[noreturn]] void endProcess(const FatalError& error);
 
 // The same for a failure the boundary names itself: writes "[VORN] " and `text` (at most
 // 200 characters; a constant of the boundary) without allocating, since it may report an

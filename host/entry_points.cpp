@@ -187,7 +187,7 @@ std::int32_t evaluate(std::int32_t mode, std::int32_t nargs, const double* args,
   try {
     def.evaluate(store.prepared[n], x, y, result);
   } catch (const vorn::FatalError& error) {
-    vorn::endProcess(error.line());
+    vorn::endProcess(error);
   } catch (...) {
     vorn::endProcessWith("Internal error during evaluation.");
   }

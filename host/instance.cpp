@@ -25,7 +25,7 @@ VORN_EXPORT void VORN_CALL xcreate(void** handle) {
   try {
     *handle = new vorn::TfunObj();
   } catch (const vorn::FatalError& error) {
-    vorn::endProcess(error.line());
+    vorn::endProcess(error);
   } catch (const std::bad_alloc&) {
     vorn::endProcessWith("Out of memory while loading the function data.");
   } catch (...) {

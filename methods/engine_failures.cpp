@@ -4,6 +4,7 @@
 #include "methods/engine_failures.h"
 
 #include <string>
+#include <utility>
 
 #include "core/messages.h"
 #include "numerics/pchic.h"
@@ -108,9 +109,10 @@ void failEngine(Engine engine, int IERR) {
     failEngine(Engine::PCHIC, pchicCode);
   for (const Failure& failure : failures) {
     if (failure.engine != engine || failure.IERR != IERR) continue;
+    std::string reported;
     for (const Line& line : failure.reported)
-      if (line.text != nullptr) writeVornLine(lineOf(line, IERR));
-    fatal(lineOf(failure.fatalLine, IERR));
+      if (line.text != nullptr) reported.append(vornPrefix).append(lineOf(line, IERR)).append("\r\n");
+    fatal(lineOf(failure.fatalLine, IERR), std::move(reported));
   }
   // Not a failure code of the engine: no caller passes one.
   fatal(std::string(nameOf(engine)) + " IERR=" + formatInt(IERR));

@@ -1,6 +1,6 @@
 // The messages of the engines' failures. The engines in numerics/ only return their IERR
-// codes; the adapters hand a failure code to failEngine, which writes the lines that tell
-// the modeller what failed and raises the fatal error. One table holds every line.
+// codes; the adapters hand a failure code to failEngine, which raises the fatal error with
+// the lines that tell the modeller what failed. One table holds every line.
 #pragma once
 
 namespace vorn {
@@ -8,7 +8,7 @@ namespace vorn {
 // The engines that report failures by IERR code.
 enum class Engine { PCHIC, PCHSET, BIMOND, BIMONE, SplineLocate };
 
-// Writes the lines of the engine's failure IERR (negative) and raises its fatal error.
+// Raises the fatal error of the engine's failure IERR (negative), carrying its lines.
 [[noreturn]] void failEngine(Engine engine, int IERR);
 
 // failEngine for a negative IERR; a code of 0 or above is no failure and returns.

@@ -25,15 +25,15 @@ void prepareChecked(FunctionStore& store, int n, MethodIndex method) {
   }
 }
 
-bool preparesSilently(MethodIndex method) {
-  return methodDef(static_cast<Method>(method)).preparesSilently;
+bool preparesSlowly(MethodIndex method) {
+  return methodDef(static_cast<Method>(method)).preparesSlowly;
 }
 
 MethodIndex chosenIndex(const FunctionStore& store, int n) {
   return static_cast<MethodIndex>(chooseMethod(store, n));
 }
 
-constexpr MethodPreparations preparations{&chosenIndex, &prepareChecked, &preparesSilently};
+constexpr MethodPreparations preparations{&chosenIndex, &prepareChecked, &preparesSlowly};
 
 }  // namespace
 

@@ -41,7 +41,7 @@ struct MethodDef {
   std::int32_t catalogueItems[5] = {};  // catalogue items 3..7; item 7 is the argument count
   MethodArgument arguments[3] = {};     // catalogue items 1001..
   ChoiceRule rule = {};
-  bool preparesSilently = false;  // the preparation writes no line (it may run on any thread)
+  bool preparesSlowly = false;  // the preparation takes far longer than the others' (started first)
   PrepareFn prepare = nullptr;
   EvaluateFn evaluate = nullptr;  // inline where the method's header offers it, for the exports
   FiniteFn allFinite = nullptr;   // the check after the preparation (methods/prepared_checks.h)
@@ -73,7 +73,6 @@ inline constexpr MethodDef methodRegistry[] = {
      .catalogueItems = {0, 1, 0, 2, 2},
      .arguments = {{"x", 1}, {"ifun", 0}},
      .rule = {.order = 3, .onKindLine = {false, true, false, false, false, false}, .dims = 0},
-     .preparesSilently = false,
      .prepare = &preparePCSX,
      .evaluate = &evalPCSX,
      .allFinite = &preparedFinite<PreparedPCSX>},
@@ -88,7 +87,7 @@ inline constexpr MethodDef methodRegistry[] = {
      .catalogueItems = {0, 1, 0, 3, 3},
      .arguments = {{"x", 1}, {"y", 1}, {"ifun", 0}},
      .rule = {.order = 2, .onKindLine = {false, true, false, false, false, false}, .dims = 2},
-     .preparesSilently = true,
+     .preparesSlowly = true,
      .prepare = &preparePCSXYS,
      .evaluate = &evalPCSXYS,
      .allFinite = &preparedFinite<PreparedPCSXYS>},
@@ -103,7 +102,6 @@ inline constexpr MethodDef methodRegistry[] = {
      .catalogueItems = {0, 1, 0, 3, 3},
      .arguments = {{"x", 1}, {"y", 1}, {"ifun", 0}},
      .rule = {.order = 1, .onKindLine = {false, false, true, false, false, false}, .dims = 2},
-     .preparesSilently = false,
      .prepare = &preparePCSXYG,
      .evaluate = &evalPCSXYG,
      .allFinite = &preparedFinite<PreparedPCSXYG>},
@@ -118,7 +116,6 @@ inline constexpr MethodDef methodRegistry[] = {
      .catalogueItems = {0, 1, 0, 2, 2},
      .arguments = {{"x", 1}, {"ifun", 0}},
      .rule = {.order = 4, .onKindLine = {false, false, false, true, false, false}, .dims = 1},
-     .preparesSilently = false,
      .prepare = &preparePCHX,
      .evaluate = &evalPCHX,
      .allFinite = &preparedFinite<PreparedPCHX>},
@@ -133,7 +130,6 @@ inline constexpr MethodDef methodRegistry[] = {
      .catalogueItems = {0, 1, 0, 3, 3},
      .arguments = {{"x", 1}, {"y", 1}, {"ifun", 0}},
      .rule = {.order = 5, .onKindLine = {false, false, false, false, true, true}, .dims = 2},
-     .preparesSilently = false,
      .prepare = &preparePCHXYG,
      .evaluate = &evalPCHXYG,
      .allFinite = &preparedFinite<PreparedPCHXYG>},

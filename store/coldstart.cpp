@@ -7,8 +7,6 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,22 +17,16 @@
 namespace vorn {
 namespace {
 
-// One function to prepare, and what its preparation left: the lines it wrote and the
-// error that ended it, if any.
+// One function to prepare, and the error that ended its preparation, if any.
 struct Job {
   int n;
   MethodIndex method;
-  std::string lines;  // each line followed by CR LF
   std::exception_ptr failure;
 };
 
-// Prepares the jobs on `threads` threads, the calling one included. Only the calling
-// thread writes lines (captured per job, so that they come out in function order later):
-// the line sink is one for the process, and a thread-local one would be allocated on its
-// first use in a new thread, where an exhausted heap ends the process. So the other
-// threads take only the jobs whose preparation writes no line and fails only by raising
-// (the scattered set-ups, which also take far the longest); the calling thread prepares
-// the others in function order and then helps with what is left of those.
+// Prepares the jobs side by side. A preparation writes no line: a failure's lines travel
+// with its error, which the calling thread raises later in function order. The slow
+// preparations are taken first, so that the others fill in around them.
 //
 // Once a job has failed, no job of a larger function number is started, since a
 // sequential run would never reach it.
@@ -42,90 +34,54 @@ class Preparation {
  public:
   Preparation(FunctionStore& store, const MethodPreparations& methods, std::vector<Job>& jobs)
       : store_(store), methods_(methods), jobs_(jobs) {
-    for (std::size_t j = 0; j < jobs.size(); ++j)
-      if (jobs[j].method != noMethod)
-        (methods.preparesSilently(jobs[j].method) ? silent_ : speaking_).push_back(j);
+    for (const bool slow : {true, false})
+      for (std::size_t j = 0; j < jobs.size(); ++j)
+        if (jobs[j].method != noMethod && methods.preparesSlowly(jobs[j].method) == slow)
+          order_.push_back(j);
   }
 
-  void run(int threads) {
-    const std::thread::id calling = std::this_thread::get_id();
-    auto work = [this, calling] {
-      if (std::this_thread::get_id() == calling)
-        for (const std::size_t j : speaking_) prepareCaptured(jobs_[j]);
-      prepareSilent();
-    };
-    runSideBySide(threads, work);
-  }
+  void run(int threads) { runSideBySide(threads, *this); }
 
-  // The number of jobs that other threads could share.
-  std::size_t silentJobs() const { return silent_.size(); }
+  // The number of jobs to prepare.
+  std::size_t size() const { return order_.size(); }
 
- private:
-  void prepareSilent() {
+  // Takes jobs until none is left.
+  void operator()() {
     for (;;) {
       const std::size_t next = taken_.fetch_add(1);
-      if (next >= silent_.size()) return;
-      Job& job = jobs_[silent_[next]];
+      if (next >= order_.size()) return;
+      Job& job = jobs_[order_[next]];
       if (job.n > firstFailure_.load()) continue;
       try {
         methods_.prepare(store_, job.n, job.method);
       } catch (...) {
-        fail(job);
-      }
-    }
-  }
-
-  void prepareCaptured(Job& job) {
-    if (job.n > firstFailure_.load()) return;
-    try {
-      const LineCapture capture;
-      try {
-        methods_.prepare(store_, job.n, job.method);
-      } catch (...) {
         job.failure = std::current_exception();
+        int failed = firstFailure_.load();
+        while (job.n < failed && !firstFailure_.compare_exchange_weak(failed, job.n)) {
+        }
       }
-      job.lines = capture.text();
-    } catch (...) {
-      job.failure = std::current_exception();  // the capture itself ran out of memory
-    }
-    if (job.failure) fail(job);
-  }
-
-  void fail(Job& job) {
-    if (!job.failure) job.failure = std::current_exception();
-    int failed = firstFailure_.load();
-    while (job.n < failed && !firstFailure_.compare_exchange_weak(failed, job.n)) {
     }
   }
 
+ private:
   FunctionStore& store_;
   const MethodPreparations& methods_;
   std::vector<Job>& jobs_;
-  std::vector<std::size_t> silent_;    // in function order
-  std::vector<std::size_t> speaking_;  // in function order
+  std::vector<std::size_t> order_;  // the slow jobs, then the others, each in function order
   std::atomic<std::size_t> taken_{0};
   std::atomic<int> firstFailure_{INT_MAX};
 };
-
-// Writes captured lines again, line by line.
-void writeLines(std::string_view lines) {
-  while (!lines.empty()) {
-    const std::size_t end = lines.find("\r\n");
-    writeLine(lines.substr(0, end));
-    lines.remove_prefix(std::min(lines.size(), end + 2));
-  }
-}
 
 }  // namespace
 
 std::string prepareFunctions(FunctionStore& store, const MethodPreparations& methods) {
   std::vector<Job> jobs;
   for (int n = 1; n <= store.maxFun; ++n)
-    if (hasValues(store, n)) jobs.push_back({n, methods.choose(store, n), {}, {}});
+    if (hasValues(store, n)) jobs.push_back({n, methods.choose(store, n), {}});
 
   Preparation preparation(store, methods, jobs);
   const int threads = std::clamp(std::min(availableProcessors(), maxPreparingThreads), 1,
-                                 static_cast<int>(preparation.silentJobs()) + 1);
+                                 std::max(static_cast<int>(preparation.size()), 1));
   preparation.run(threads);
 
   // Everything as a sequential run writes it: in function order, up to the first failure.
@@ -136,10 +92,7 @@ std::string prepareFunctions(FunctionStore& store, const MethodPreparations& met
           "Oops, unknown format detected for iFun = " + formatInt(job.n) + ".";
       writeLine(line);
       written.append(line).append("\r\n");
-      continue;
     }
-    writeLines(job.lines);
-    written += job.lines;
     if (job.failure) std::rethrow_exception(job.failure);
   }
   return written;

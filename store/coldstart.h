@@ -15,10 +15,11 @@ struct MethodPreparations {
   // for an unknown format.
   MethodIndex (*choose)(const FunctionStore& store, int n);
   // Prepares function n by `method` and checks what it prepared; raises a FatalError and
-  // leaves the function unprepared when either fails.
+  // leaves the function unprepared when either fails. Writes no line, so that functions
+  // can be prepared on any thread.
   void (*prepare)(FunctionStore& store, int n, MethodIndex method);
-  // Whether the preparation of `method` writes no line, so that it may run on any thread.
-  bool (*preparesSilently)(MethodIndex method);
+  // Whether the preparation of `method` takes far longer than the others'.
+  bool (*preparesSlowly)(MethodIndex method);
 };
 
 // The most threads that prepare functions side by side, the calling one included.

@@ -44,7 +44,7 @@ void countedPrepare(FunctionStore& store, int n, MethodIndex method) {
   methodPreparations().prepare(store, n, method);
 }
 const MethodPreparations counted{&countedChoose, &countedPrepare,
-                                 methodPreparations().preparesSilently};
+                                 methodPreparations().preparesSlowly};
 
 // Every method on small uneven data, and a curve of unknown format (the coldstart writes a
 // line for it).

@@ -15,7 +15,7 @@ namespace {
 struct FailureCase {
   Engine engine;
   int IERR;
-  std::string lines;  // written before the fatal line
+  std::string lines;  // reported before the fatal line
   std::string fatalLine;
 };
 
@@ -24,14 +24,16 @@ class EngineFailureLines : public testing::TestWithParam<FailureCase> {};
 TEST_P(EngineFailureLines, CodeBecomesItsLines) {
   const FailureCase& c = GetParam();
   LineCapture capture;
-  std::string fatalLine = "(no fatal error)";
+  std::string fatalLine = "(no fatal error)", reported;
   try {
     failEngine(c.engine, c.IERR);
   } catch (const FatalError& error) {
     fatalLine = error.line();
+    reported = error.reported();
   }
   EXPECT_EQ(fatalLine, c.fatalLine);
-  EXPECT_EQ(capture.text(), c.lines);
+  EXPECT_EQ(reported, c.lines);
+  EXPECT_EQ(capture.text(), "");  // the lines travel with the error
 }
 
 const char* const sizeLine2D =

@@ -50,18 +50,24 @@ struct PchicCall {
   }
 };
 
-// The line of the FatalError that `call` raises, "" if it returns.
-// The fatal line that the set-ups raise for the call's failure ("" for none).
-std::string haltLine(PchicCall& call) {
+// The fatal error that the set-ups raise for the call's failure: the lines it reports and
+// its fatal line (both "" for none).
+struct Halt {
+  std::string reported;
+  std::string line;
+};
+Halt haltOf(PchicCall& call) {
   call.run();
-  if (call.IERR >= 0) return "";
+  if (call.IERR >= 0) return {};
   try {
     failEngine(Engine::PCHIC, call.IERR);
   } catch (const FatalError& error) {
-    return error.line();
+    return {error.reported(), error.line()};
   }
-  return "";
+  return {};
 }
+
+std::string haltLine(PchicCall& call) { return haltOf(call).line; }
 
 void expectDerivatives(const std::vector<double>& actual, const std::vector<double>& expected,
                        const std::string& what) {
@@ -208,7 +214,6 @@ TEST(PchicHalts, TableOfCases) {
        "[VORN] PCHIC ERROR RETURN FROM PCHCS. IERR=-8",
        -8},
   };
-  LineCapture capture;  // keeps the report of the overshoot limit off the test output
   for (const HaltCase& c : cases) {
     PchicCall call = c.call;
     EXPECT_EQ(haltLine(call), c.line) << c.name;
@@ -217,10 +222,8 @@ TEST(PchicHalts, TableOfCases) {
 }
 
 TEST(PchicHalts, OvershootLimitReportsBeforeTheHalt) {
-  LineCapture capture;
   PchicCall call{.x = {0, 1, 2, 3}, .f = {0, 0, 1e-300, -1e300}};
-  haltLine(call);
-  EXPECT_EQ(capture.text(), "[VORN] PCHSW D1 AND/OR D2 INVALID. IERR=-1\r\n");
+  EXPECT_EQ(haltOf(call).reported, "[VORN] PCHSW D1 AND/OR D2 INVALID. IERR=-1\r\n");
 }
 
 TEST(PchicHalts, WorkVectorOfExactSizeIsEnough) {
@@ -512,7 +515,7 @@ TEST(PchicOvershoot, InvalidDerivativesAreRefusedByTheirCode) {
     EXPECT_EQ(IERR, -1);
     EXPECT_EQ(D1, pair[0]);
     EXPECT_EQ(D2, pair[1]);
-    EXPECT_EQ(capture.text(), "");  // the code only: failEngine writes the line
+    EXPECT_EQ(capture.text(), "");  // the code only: failEngine raises the line
   }
 }
 
@@ -535,7 +538,7 @@ TEST(PchicOvershoot, NegativeRadicalIsRefusedByItsCode) {
 TEST(PchicFailureLines, PartsAndTheRoutinesThatPassThemOn) {
   struct Case {
     int IERR;
-    std::string lines;  // written before the fatal line
+    std::string lines;  // reported before the fatal line
     std::string fatalLine;
   } cases[] = {
       {-8, "[VORN] PCHSW D1 AND/OR D2 INVALID. IERR=-1\r\n",
@@ -547,13 +550,14 @@ TEST(PchicFailureLines, PartsAndTheRoutinesThatPassThemOn) {
       {-10, "", "[VORN] PCHSW NEGATIVE RADICAL. IERR=-2"},
   };
   for (const Case& c : cases) {
-    LineCapture capture;
+    std::string reported = "(no fatal error)";
     try {
       failEngine(Engine::PCHIC, c.IERR);
     } catch (const FatalError& error) {
       EXPECT_EQ(error.line(), c.fatalLine) << c.IERR;
+      reported = error.reported();
     }
-    EXPECT_EQ(capture.text(), c.lines) << c.IERR;
+    EXPECT_EQ(reported, c.lines) << c.IERR;
   }
 }
 

@@ -96,6 +96,7 @@ Prepared prepareIn(const std::filesystem::path& folder, bool stepByStep) {
   const FolderSwitch inFolder(folder);
   Prepared prepared;
   const LineCapture capture;
+  std::string reported;
   try {
     readParameterFile(*prepared.store);
     readDataFile(*prepared.store);
@@ -105,8 +106,9 @@ Prepared prepareIn(const std::filesystem::path& folder, bool stepByStep) {
       prepareFunctions(*prepared.store, methodPreparations());
   } catch (const FatalError& error) {
     prepared.fatalLine = error.line();
+    reported = error.reported();
   }
-  prepared.lines = capture.text();
+  prepared.lines = capture.text() + reported;  // in the order the boundary writes them
   return prepared;
 }
 

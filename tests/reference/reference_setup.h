@@ -25,8 +25,8 @@ void stepByStepCSHEP2(int N, const double* X, const double* Y, const double* F, 
 void prepareStepByStep(FunctionStore& store);
 
 // Both input files of `folder` read into a fresh store and prepared, by the coldstart's
-// preparation or step by step: the store, the lines written, and the fatal line if the
-// reading or the preparation failed (empty otherwise).
+// preparation or step by step: the store, the lines written (those the failure reports
+// included), and the fatal line if the reading or the preparation failed (empty otherwise).
 struct Prepared {
   std::unique_ptr<FunctionStore> store = std::make_unique<FunctionStore>();
   std::string lines;
