@@ -99,6 +99,8 @@ std::string prepareFunctions(FunctionStore& store, const MethodPreparations& met
 }
 
 void coldstart(FunctionStore& store, const MethodPreparations& methods) {
+  // They start while the files are read.
+  const ReadyThreads ready(std::min(availableProcessors(), maxPreparingThreads));
   writeVornLine("Coldstarting Vorn Extrinsic Functions Package...");
   // Taken out before anything is read: a coldstart that fails part way leaves no record,
   // so that no later one takes the functions that this one overwrote in part.
