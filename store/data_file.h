@@ -10,8 +10,9 @@
 
 namespace vorn {
 
-// The most threads that read the data file, the calling one included.
-inline constexpr int maxReadingThreads = 16;
+// The most threads that read the data file, the calling one included. In a fresh process
+// each further thread costs more to start than it saves in reading beyond about eight.
+inline constexpr int maxReadingThreads = 8;
 
 // Chunks of 32 KiB on up to maxReadingThreads threads, no more than the processors the
 // process may use: a file of one chunk is read on the calling thread alone.
