@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -77,9 +79,18 @@ class ChunkReading {
     } catch (...) {
       chunk.failure = std::current_exception();
     }
-    chunk.done.store(true, std::memory_order_release);
-    chunk.done.notify_one();
+    {
+      const std::lock_guard<std::mutex> lock(doneMutex_);
+      chunk.done.store(true, std::memory_order_release);
+    }
+    doneSignal_.notify_all();
     return true;
+  }
+
+  // Waits until `chunk` is read by the thread that took it.
+  void awaitDone(const Chunk& chunk) {
+    std::unique_lock<std::mutex> lock(doneMutex_);
+    doneSignal_.wait(lock, [&chunk] { return chunk.done.load(std::memory_order_acquire); });
   }
 
   void handOnInOrder() {
@@ -87,7 +98,7 @@ class ChunkReading {
       for (std::size_t c = 0; c < count_; ++c) {
         Chunk& chunk = chunks_[c];
         while (!chunk.done.load(std::memory_order_acquire))
-          if (!readNext()) chunk.done.wait(false, std::memory_order_acquire);
+          if (!readNext()) awaitDone(chunk);
         if (chunk.failure) std::rethrow_exception(chunk.failure);
         sink_.take(chunk.read);
         chunk.read = {};  // its memory is free for the chunks still to be read
@@ -103,8 +114,11 @@ class ChunkReading {
   const std::uint8_t (&listed_)[maxFunctions + 1];
   ChunkSink& sink_;
   std::atomic<std::size_t> taken_{0};
-  std::atomic<bool> stopped_{false};  // the sink raised: no chunk is wanted any more
+  std::atomic<bool> stopped_{false};  // the reading ended: no chunk is wanted any more
   std::exception_ptr failure_;
+  // A chunk's end of reading is told under the mutex, so that no wait misses it.
+  std::mutex doneMutex_;
+  std::condition_variable doneSignal_;
 };
 
 }  // namespace
