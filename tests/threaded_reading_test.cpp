@@ -278,7 +278,8 @@ class ThreadedReadingBreaks : public ::testing::TestWithParam<std::tuple<BreakCa
 };
 
 TEST_P(ThreadedReadingBreaks, AProblemOnACompleteLineComesFirst) {
-  const auto& [c, chunking] = GetParam();
+  const BreakCase& c = std::get<0>(GetParam());
+  const DataChunking& chunking = std::get<1>(GetParam());
   for (const test::ReadFailure failure :
        {test::ReadFailure::ioError, test::ReadFailure::outOfMemory}) {
     const Reading read = outcome({1}, [&](FunctionStore& store) {
