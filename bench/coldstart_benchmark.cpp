@@ -13,7 +13,8 @@
 // - the coldstart against size, in this process, preparing in full: one scattered set of
 //   100, 300 and 1024 nodes, and 64 one-dimensional functions of 1024 knots;
 // - reading/maximal: the reading of the maximal data set's two files alone, in this
-//   process, and .../line-by-line by the readers they replaced (the yardstick).
+//   process, .../one-thread the same with the data file read on the calling thread alone,
+//   and .../line-by-line by the readers they replaced (the yardstick).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -27,6 +28,7 @@
 #include <string>
 
 #include "bench/workload.h"
+#include "store/data_file.h"
 #include "store/input_files.h"
 #include "store/input_stream.h"
 #include "tests/reference/reference_readers.h"
@@ -139,17 +141,24 @@ void freshColdstartBenchmark(benchmark::State& state, const test::TempDir& folde
   }
 }
 
+enum class Reader { library, oneThread, lineByLine };
+
 // The parameter file and the data file of `folder` read into a store, by the library's
-// readers or by the line-by-line readers they replaced.
-void readingBenchmark(benchmark::State& state, const test::TempDir& folder, bool lineByLine) {
+// readers (the data file on its threads or on the calling thread alone) or by the
+// line-by-line readers they replaced.
+void readingBenchmark(benchmark::State& state, const test::TempDir& folder, Reader reader) {
   const reference::FolderSwitch into(folder.path());
   const auto store = std::make_unique<FunctionStore>();
   for (auto _ : state) {
-    if (lineByLine) {
+    if (reader == Reader::lineByLine) {
       InputFileStream parameters(parameterFileName);
       reference::lineByLineReadParameters(*store, parameters);
       InputFileStream data(store->dataFileName);
       reference::lineByLineReadData(*store, data, store->dataFileName);
+    } else if (reader == Reader::oneThread) {
+      readParameterFile(*store);
+      InputFileStream data(store->dataFileName);
+      readData(*store, data, store->dataFileName, nullptr, {defaultChunking().chunkBytes, 1});
     } else {
       readParameterFile(*store);
       readDataFile(*store);
@@ -203,9 +212,13 @@ void registerColdstartBenchmark(const Workload& workload) {
   addBenchmark("coldstart/curves/64x1024", coldstartBenchmark, std::cref(workload),
                std::cref(folderOf(curves())), false)
       ->Unit(benchmark::kMillisecond);
-  addBenchmark("reading/maximal", readingBenchmark, std::cref(maximal), false)
+  addBenchmark("reading/maximal", readingBenchmark, std::cref(maximal), Reader::library)
       ->Unit(benchmark::kMillisecond);
-  addBenchmark("reading/maximal/line-by-line", readingBenchmark, std::cref(maximal), true)
+  addBenchmark("reading/maximal/one-thread", readingBenchmark, std::cref(maximal),
+               Reader::oneThread)
+      ->Unit(benchmark::kMillisecond);
+  addBenchmark("reading/maximal/line-by-line", readingBenchmark, std::cref(maximal),
+               Reader::lineByLine)
       ->Unit(benchmark::kMillisecond);
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the tests with ThreadSanitizer (the library, which the tests load as the host
-# does, included) and runs the threads tests under it.
+# does, included) and runs the threads tests and the threaded reading tests under it.
 # Usage: scripts/tsan.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +11,6 @@ started=$SECONDS
 if cmake_build "thread sanitizer" $started "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORN_SANITIZE=thread -- --target vorn_tests; then
   TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" \
-    ctest_stage "thread sanitizer" $started "$build" -R '^Threads\.' || true
+    ctest_stage "thread sanitizer" $started "$build" -R '^Threads\.|ThreadedReading' || true
 fi
 summary_end

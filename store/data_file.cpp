@@ -1,5 +1,10 @@
 // The data file: a GAMS parameter statement whose records "function.index.code value"
-// give the knots and values of the listed functions.
+// give the knots and values of the listed functions. The file is read whole into one
+// string, its lines are read in chunks side by side (store/data_chunks.h), and the
+// chunks are taken here in file order: the blocks, the line numbers, the repeated knot
+// indices and the lists, and the first problem in file order.
+#include "store/data_file.h"
+
 #include <algorithm>
 #include <bitset>
 #include <vector>
@@ -8,128 +13,46 @@
 #include "core/printable.h"
 #include "store/input_files.h"
 #include "store/input_lines.h"
+#include "store/input_source.h"
 #include "store/input_stream.h"
 #include "store/input_syntax.h"
+#include "store/side_by_side.h"
 
 namespace vorn {
 namespace {
-
-// The three lists a record can go to, by its code.
-enum class Code { X, Y, F };
-constexpr Code codes[] = {Code::X, Code::Y, Code::F};
-
-char codeLetter(Code code) { return code == Code::X ? 'X' : code == Code::Y ? 'Y' : 'F'; }
 
 std::unique_ptr<TvalueList>& listOf(FunctionStore& store, int n, Code code) {
   return code == Code::X ? store.xKnots[n] : code == Code::Y ? store.yKnots[n] : store.fValues[n];
 }
 
-// The position of the first `c` in `text`, npos when there is none. The fields of a record
-// are a few bytes long, too short for a call of memchr to pay.
-std::size_t findInField(std::string_view text, char c) {
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] == c) return i;
-  return std::string_view::npos;
-}
-
-std::string_view trimLeadingSpaces(std::string_view text) {
-  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
-}
-
-std::string_view trimSpaces(std::string_view text) {
-  text = trimLeadingSpaces(text);
-  return text.substr(0, text.find_last_not_of(' ') + 1);  // npos + 1 == 0
-}
-
-class DataFileReader {
+class DataFileReader final : public ChunkSink {
  public:
   DataFileReader(FunctionStore& store, std::string_view fileName)
       : store_(store), fileName_(fileName), indexSet_(std::size(codes) * (maxFunctions + 1)) {}
 
-  void read(LineReader& lines) {
-    bool inBlock = false;
-    std::string_view line;
-    while (lines.next(line)) {
+  void take(const ReadChunk& chunk) override {
+    std::size_t value = 0;
+    for (std::size_t i = 0; i < chunk.lines.size(); ++i) {
+      const ReadLine line = chunk.lines[i];
       ++lineNumber_;
-      if (line.starts_with(dataBlockStart))
-        inBlock = true;
-      else if (line.starts_with(dataBlockEnd))
-        inBlock = false;
-      else if (inBlock && !line.starts_with('$'))
-        readRecord(line);
+      switch (static_cast<LineKind>(line.kind)) {
+        case LineKind::blockStart:
+          inBlock_ = true;
+          break;
+        case LineKind::blockEnd:
+          inBlock_ = false;
+          break;
+        case LineKind::record:
+          if (inBlock_) storeRecord(line, chunk.values[value]);
+          ++value;
+          break;
+        case LineKind::failed:
+          if (inBlock_) failLine(chunk, i);
+          break;
+        case LineKind::nothing:
+          break;
+      }
     }
-    lines.requireReadToEnd(fileName_);
-    checkComplete();
-  }
-
- private:
-  // A problem with the current line.
-  [[noreturn]] void fail(const std::string& what) const {
-    fatal(what + atLine(fileName_, lineNumber_));
-  }
-
-  static std::size_t slot(int n, Code code) {
-    return static_cast<std::size_t>(n) * std::size(codes) + static_cast<std::size_t>(code);
-  }
-
-  void readRecord(std::string_view line) {
-    if (line.empty()) fail("Empty record");
-    const std::size_t firstDot = findInField(line, '.');
-    if (firstDot == std::string_view::npos) fail("Missing '.' after the function number");
-    const std::string_view numberText = trimLeadingSpaces(line.substr(0, firstDot));
-    const std::optional<long long> number = parseInteger(numberText);
-    if (!number) fail("Invalid function number " + quoted(numberText));
-    if (*number > maxFunctions)
-      fatal("Maximum number of functions is " + formatInt(maxFunctions) + ".");
-    // Nothing else of an unlisted function's record is looked at.
-    if (*number < 1 || !store_.listed[*number]) return;
-    const int n = static_cast<int>(*number);
-    store_.maxFun = static_cast<std::uint8_t>(std::max<int>(store_.maxFun, n));
-
-    std::string_view rest = line.substr(firstDot + 1);
-    const std::size_t secondDot = findInField(rest, '.');
-    if (secondDot == std::string_view::npos) fail("Missing '.' after the knot index");
-    const std::string_view indexText = rest.substr(0, secondDot);
-    const std::optional<long long> index = parseInteger(indexText);
-    if (!index) fail("Invalid knot index " + quoted(indexText));
-    if (*index >= listCapacity)
-      fatal("Maximum number of knots is " + formatInt(listCapacity) + ".");
-    if (*index < 0) fail("Negative knot index " + quoted(indexText));
-
-    // The code field runs up to the first space; the value is all after that space.
-    rest = rest.substr(secondDot + 1);
-    const std::size_t space = findInField(rest, ' ');
-    if (space == std::string_view::npos) fail("Missing value");
-    const std::string_view valueText = trimSpaces(rest.substr(space + 1));
-    if (valueText.empty()) fail("Missing value");
-    double value = 0;
-    switch (parseReal(valueText, value)) {
-      case RealSyntax::ok:
-        break;
-      case RealSyntax::invalid:
-        fail("Invalid value " + quoted(valueText));
-      case RealSyntax::overflow:
-        fail("Value " + quoted(valueText) + " is out of range");
-    }
-
-    // Only the first character of the code field counts.
-    const char letter = rest.front();
-    const Code* code = std::find_if(std::begin(codes), std::end(codes),
-                                    [letter](Code c) { return codeLetter(c) == letter; });
-    if (code == std::end(codes))
-      fatal("Oops, invalid record code '" + printable(std::string_view(&letter, 1)) +
-            "' found in input file.");
-
-    std::bitset<listCapacity>& set = indexSet_[slot(n, *code)];
-    const auto k = static_cast<std::size_t>(*index);
-    if (set.test(k))
-      fail("Repeated knot index " + formatInt(*index) + " for the " + codeLetter(*code) +
-           " records of function " + formatInt(n));
-    set.set(k);
-    std::unique_ptr<TvalueList>& list = listOf(store_, n, *code);
-    if (!list) list = newList();
-    list->values[k + 1] = value;
-    ++list->count;
   }
 
   // Every list must hold exactly the indices 0 to count - 1, so that no entry the
@@ -151,20 +74,74 @@ class DataFileReader {
     }
   }
 
+ private:
+  static std::size_t slot(int n, Code code) {
+    return static_cast<std::size_t>(n) * std::size(codes) + static_cast<std::size_t>(code);
+  }
+
+  void raiseMaxFun(int n) {
+    store_.maxFun = static_cast<std::uint8_t>(std::max<int>(store_.maxFun, n));
+  }
+
+  void storeRecord(ReadLine line, double value) {
+    const int n = static_cast<int>(line.n);
+    const auto code = static_cast<Code>(line.code);
+    raiseMaxFun(n);
+    std::bitset<listCapacity>& set = indexSet_[slot(n, code)];
+    const std::size_t k = line.index;
+    if (set.test(k))
+      fatal("Repeated knot index " + formatInt(line.index) + " for the " + codeLetter(code) +
+            " records of function " + formatInt(n) + atLine(fileName_, lineNumber_));
+    set.set(k);
+    std::unique_ptr<TvalueList>& list = listOf(store_, n, code);
+    if (!list) list = newList();
+    list->values[k + 1] = value;
+    ++list->count;
+  }
+
+  // Line i of the chunk, a record with a problem, is read again for its message.
+  [[noreturn]] void failLine(const ReadChunk& chunk, std::size_t i) {
+    std::string_view rest = chunk.text;
+    std::string_view line;
+    for (std::size_t k = 0; k <= i; ++k) takeLine(rest, line);
+    const RecordFields fields = readRecord(line, store_.listed);
+    raiseMaxFun(fields.n);
+    failRecord(fields, fileName_, lineNumber_);
+  }
+
   FunctionStore& store_;
   std::string fileName_;
   long long lineNumber_ = 0;
+  bool inBlock_ = false;
   // The knot indices each list has received, by function and code.
   std::vector<std::bitset<listCapacity>> indexSet_;
 };
 
 }  // namespace
 
+DataChunking defaultChunking() {
+  return {std::size_t{1} << 15, std::min(availableProcessors(), maxReadingThreads)};
+}
+
+void readData(FunctionStore& store, std::istream& in, const std::string& fileName,
+              std::string* bytes, const DataChunking& chunking) {
+  store.clearFunctionData();
+  std::string own;
+  std::string& kept = bytes != nullptr ? *bytes : own;
+  const std::size_t start = kept.size();
+  const bool whole = in.rdbuf() != nullptr && readAll(*in.rdbuf(), kept);
+  std::string_view text = std::string_view(kept).substr(start);
+  // The text of a line that the break cut off is lost.
+  if (!whole) text = text.substr(0, text.rfind('\n') + 1);  // npos + 1 == 0
+  DataFileReader reader(store, fileName);
+  readInChunks(text, store.listed, chunking, reader);
+  if (!whole) failUnreadable(fileName);
+  reader.checkComplete();
+}
+
 void readData(FunctionStore& store, std::istream& in, const std::string& fileName,
               std::string* bytes) {
-  store.clearFunctionData();
-  LineReader lines(in, bytes);
-  DataFileReader(store, fileName).read(lines);
+  readData(store, in, fileName, bytes, defaultChunking());
 }
 
 void readDataFile(FunctionStore& store, std::string* bytes) {

@@ -18,8 +18,8 @@ inline constexpr const char* parameterFileName = "$vornfun.par";
 inline constexpr std::string_view dataBlockStart = "parameter fun_data_(*,fun_s_,*) /";
 inline constexpr std::string_view dataBlockEnd = "/;";
 
-// Both readers append to `bytes`, when given, every byte they took from the file (see
-// LineReader, store/input_lines.h): all that decided what they read.
+// Both readers append to `bytes`, when given, every byte they took from the file: all
+// that decided what they read. The data reader reads the whole file into `bytes` itself.
 
 // Reads "$vornfun.par" from the current directory: the data file name and the five kind
 // lines.
@@ -33,7 +33,7 @@ void readParameters(FunctionStore& store, std::istream& in, std::string* bytes =
 void readDataFile(FunctionStore& store, std::string* bytes = nullptr);
 // Drops all function data of the store and reads the records of the listed functions from
 // `in`; `fileName` names the file in messages. Reading must reach the end of `in`
-// (LineReader::requireReadToEnd, store/input_lines.h). After the last line, every list
+// (failUnreadable, store/input_source.h). After the last line, every list
 // must hold exactly the knot indices 0 to count - 1, and a function with F records needs
 // X records.
 void readData(FunctionStore& store, std::istream& in, const std::string& fileName,

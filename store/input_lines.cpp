@@ -4,18 +4,12 @@
 #include <cstring>
 #include <new>
 
-#include "core/messages.h"
-#include "core/printable.h"
+#include "store/input_source.h"
 
 namespace vorn {
 namespace {
 
 constexpr std::size_t initialCapacity = std::size_t{1} << 16;
-
-// A line without its end: one trailing CR is dropped.
-std::string_view withoutCr(std::string_view line) {
-  return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
-}
 
 }  // namespace
 
@@ -60,18 +54,13 @@ void LineReader::fill() {
   }
   if (end_ == capacity_) grow();
   if (broken_) return;
-  // Reading goes through the stream buffer as std::getline's does: exactly what the
-  // source has ready is taken, and a source that raises is a read that broke off, not an
-  // end, whatever it raised. Asking for more than is ready could lose bytes already
-  // copied when the source raises part way.
   try {
-    if (std::streambuf::traits_type::eq_int_type(source_->sgetc(),
-                                                 std::streambuf::traits_type::eof())) {
+    const std::size_t ready = bytesReady(*source_);
+    if (ready == 0) {
       ended_ = true;
       return;
     }
-    const std::streamsize ready = std::max<std::streamsize>(source_->in_avail(), 1);
-    const auto wanted = std::min(static_cast<std::size_t>(ready), capacity_ - end_);
+    const std::size_t wanted = std::min(ready, capacity_ - end_);
     const auto got = static_cast<std::size_t>(
         source_->sgetn(buffer_.get() + end_, static_cast<std::streamsize>(wanted)));
     // A copy that cannot grow breaks the reading off, as a buffer that cannot grow does.
@@ -95,7 +84,7 @@ void LineReader::grow() {
 }
 
 void LineReader::requireReadToEnd(const std::string& fileName) const {
-  if (failed_) fatal("File '" + printable(fileName) + "' could not be read.");
+  if (failed_) failUnreadable(fileName);
 }
 
 }  // namespace vorn

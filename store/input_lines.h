@@ -1,5 +1,6 @@
-// The lines of an input file, read through one buffer of their own: each line is a view
-// into the buffer, not a copy, and the buffer grows only to hold the longest line.
+// The lines of an input file: taken one by one from text in memory, or read through one
+// buffer of their own, each line a view into the buffer, not a copy, the buffer growing
+// only to hold the longest line.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,22 @@
 #include <string_view>
 
 namespace vorn {
+
+// A line without its end: one trailing CR is dropped.
+inline std::string_view withoutCr(std::string_view line) {
+  return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+}
+
+// Takes the first line of `text` into `line`, without its end (LF, or CR LF), and drops
+// it and its end from `text`; text after the last LF is a last line when it is not
+// empty. False when `text` is empty.
+inline bool takeLine(std::string_view& text, std::string_view& line) {
+  if (text.empty()) return false;
+  const std::size_t lf = text.find('\n');
+  line = withoutCr(text.substr(0, lf));
+  text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+  return true;
+}
 
 class LineReader {
  public:
@@ -23,9 +40,10 @@ class LineReader {
   // when reading broke off before a complete line (the text of that line is lost).
   bool next(std::string_view& line);
 
-  // Ends with "[VORN] File '<fileName>' could not be read." when a line was asked for after
-  // the reading broke off short of the end: an I/O error, or memory exhausted while a line
-  // was held. A break after the last line asked for goes unseen.
+  // Ends with "[VORN] File '<fileName>' could not be read." (failUnreadable,
+  // store/input_source.h) when a line was asked for after the reading broke off short of
+  // the end: an I/O error, or memory exhausted while a line was held. A break after the
+  // last line asked for goes unseen.
   void requireReadToEnd(const std::string& fileName) const;
 
  private:

@@ -227,8 +227,19 @@ TEST(ColdstartProcess, MemoryExhaustedWhileReadingIsFatal) {
 // Memory exhausted at any allocation of the coldstart ends the run with one fatal line:
 // the run never goes on with part of the data. Run after run, one more call of malloc
 // fails, from the start of the probe until after the coldstart; each run then evaluates
-// the function that is read and prepared last.
-TEST(ColdstartProcess, MemoryExhaustedAnywhereGivesOneFatalLine) {
+// the function that is read and prepared last. With unlisted records before the others,
+// the data file spans several chunks, whose lines are read on several threads.
+class ColdstartProcessMemory : public ::testing::TestWithParam<int> {};
+
+// `count` records of function 6, which no kind line lists.
+std::string unlistedRecords(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += "6." + std::to_string(i % 1024) + ".X " + std::to_string(i) + ".25\n";
+  return text;
+}
+
+TEST_P(ColdstartProcessMemory, MemoryExhaustedAnywhereGivesOneFatalLine) {
   TempDir dir;
   dir.write("$vornfun.par", "d.gms\n1 5\n2\n3\n4\n");
   std::string nodes;  // function 5: twelve scattered nodes
@@ -236,9 +247,9 @@ TEST(ColdstartProcess, MemoryExhaustedAnywhereGivesOneFatalLine) {
     nodes += "5." + std::to_string(k) + ".X " + std::to_string(k % 4) + "\n5." +
              std::to_string(k) + ".Y " + std::to_string(k / 4) + "\n5." + std::to_string(k) +
              ".F " + std::to_string(k % 4 + (k / 4) * (k / 4)) + "\n";
-  dir.write("d.gms", block + records(1, {0, 1, 2}) + records(2, range(3, 0, 1), range(3, 0, 1)) +
-                         records(3, range(4, 0, 1)) + records(4, range(4, 0, 1), range(4, 0, 1)) +
-                         nodes + "/;\n");
+  dir.write("d.gms", block + unlistedRecords(GetParam()) + records(1, {0, 1, 2}) +
+                         records(2, range(3, 0, 1), range(3, 0, 1)) + records(3, range(4, 0, 1)) +
+                         records(4, range(4, 0, 1), range(4, 0, 1)) + nodes + "/;\n");
   const auto run = [&dir](long failingCall) {
     return runProcess("/usr/bin/env",
                       {"VORN_FAIL_MALLOC=" + std::to_string(failingCall),
@@ -270,6 +281,9 @@ TEST(ColdstartProcess, MemoryExhaustedAnywhereGivesOneFatalLine) {
   }
   EXPECT_GT(fatalRuns, 10);
 }
+
+// No unlisted records: one chunk; 6000 (about 100 KiB): four chunks.
+INSTANTIATE_TEST_SUITE_P(UnlistedRecords, ColdstartProcessMemory, ::testing::Values(0, 6000));
 #endif
 
 }  // namespace
