@@ -190,8 +190,8 @@ void NeighbourSearch::gatherCell(int I, int J) {
 
 // Gathers the layers up to `last` (or up to the whole grid): the border cells of each,
 // rows ascending, columns ascending within a row. Then the entries nearer than every node
-// not gathered yet, the only ones that can be answers now, are sorted and merged into the
-// sorted entries; at equal distances the entry met earlier comes first.
+// not gathered yet, the only ones that can be answers now, are sorted after the sorted
+// entries; at equal distances the entry met earlier comes first.
 void NeighbourSearch::gatherTo(int last) {
   const int first = count_;
   while (layer_ < last && !(layer_ >= 0 && covered())) {
@@ -208,21 +208,51 @@ void NeighbourSearch::gatherTo(int last) {
   }
   const bool all = covered();
   bound_ = all ? std::numeric_limits<double>::infinity() : nearestUngathered();
+  // The waiting entries, met before the new ones, then the new ones: each is written to
+  // both lists and kept by one, without a branch on the distance.
   int fresh = 0, waiting = 0;
   const auto sortOut = [&](int e) {
-    if (all || rsq_[e] < bound_)
-      fresh_[fresh++] = {rsq_[e], e};
-    else
-      pending_[waiting++] = e;
+    const bool near = all || rsq_[e] < bound_;
+    fresh_[fresh] = e;
+    pending_[waiting] = e;
+    fresh += near;
+    waiting += !near;
   };
   for (int w = 0; w < pendingCount_; ++w) sortOut(pending_[w]);
   for (int e = first; e < count_; ++e) sortOut(e);
   pendingCount_ = waiting;
-  std::sort(fresh_, fresh_ + fresh);
-  std::merge(sorted_, sorted_ + sortedCount_, fresh_, fresh_ + fresh, merged_);
-  sortedCount_ += fresh;
-  std::copy(merged_, merged_ + sortedCount_, sorted_);
-  sortedUnmarked_ = 0;
+  sortFresh(fresh);
+}
+
+// Sorts fresh_[0..count-1], entries in the order met, by distance into the places after
+// the sorted entries, ties in the order met, with few comparisons between entries: a
+// counting sort into buckets of distance, then an insertion pass that orders the entries
+// that share a bucket. The bucket never decreases as the distance grows, so equal distances
+// share one, and the counting sort keeps their order.
+void NeighbourSearch::sortFresh(int count) {
+  if (count == 0) return;
+  double largest = 0.0;
+  for (int f = 0; f < count; ++f) largest = std::max(largest, rsq_[fresh_[f]]);
+  // Bucket trunc(min(top, rsq * scale)): 0..top for the distances up to the largest. A
+  // NaN product (from an infinite or NaN scale, or an infinite distance times a zero
+  // scale) gives top, where every distance then goes that could give it.
+  const int buckets = bucketsPerEntry * count;
+  const double top = buckets - 1;
+  const double scale = top / largest;
+  const auto bucketOf = [&](int e) { return static_cast<int>(std::min(top, rsq_[e] * scale)); };
+  int* start = bucketStart_;
+  std::fill(start, start + buckets + 1, 0);
+  for (int f = 0; f < count; ++f) ++start[bucketOf(fresh_[f]) + 1];
+  for (int b = 1; b < buckets; ++b) start[b] += start[b - 1];
+  int* sorted = sorted_ + sortedCount_;
+  for (int f = 0; f < count; ++f) sorted[start[bucketOf(fresh_[f])]++] = fresh_[f];
+  for (int s = 1; s < count; ++s) {
+    const int e = sorted[s];
+    int t = s;
+    for (; t > 0 && rsq_[sorted[t - 1]] > rsq_[e]; --t) sorted[t] = sorted[t - 1];
+    sorted[t] = e;
+  }
+  sortedCount_ += count;
 }
 
 // Whether GETNP2 would weigh entry e, given F = the first unmarked entry met.
@@ -254,11 +284,11 @@ void NeighbourSearch::next(int* LNEXT, int& NP, double& DSQ) {
       gatherTo(layer_ + 1);
       continue;
     }
-    while (sortedUnmarked_ < sortedCount_ && LNEXT[node_[sorted_[sortedUnmarked_].entry]] < 0)
+    while (sortedUnmarked_ < sortedCount_ && LNEXT[node_[sorted_[sortedUnmarked_]]] < 0)
       ++sortedUnmarked_;
     int chosen = -1;
     for (int s = sortedUnmarked_; s < sortedCount_; ++s) {
-      const int e = sorted_[s].entry;
+      const int e = sorted_[s];
       if (LNEXT[node_[e]] >= 0 && eligible(e)) {
         chosen = e;
         break;

@@ -61,9 +61,11 @@ class NeighbourSearch {
 
  private:
   static constexpr int maxCells = shepardMaxCells * shepardMaxCells;
+  static constexpr int bucketsPerEntry = 2;
   int cellOf(int I, int J) const { return (J - 1) * NR_ + (I - 1); }
   void gatherCell(int I, int J);
   void gatherTo(int last);
+  void sortFresh(int count);
   bool covered() const;
   double nearestUngathered() const;
   bool eligible(int entry);
@@ -88,20 +90,17 @@ class NeighbourSearch {
   double rsq_[shepardMaxNodes];
   int cell_[shepardMaxNodes];
   // The gathered entries nearer than every node not gathered yet (all of them once every
-  // cell is gathered), sorted by distance, ties by the order met; the others wait.
-  struct Sorted {
-    double rsq;
-    int entry;
-    bool operator<(const Sorted& other) const {
-      return rsq < other.rsq || (rsq == other.rsq && entry < other.entry);
-    }
-  };
+  // cell is gathered), sorted by distance, ties by the order met; the others wait. Every
+  // entry sorted later lies at or beyond the bound that the sorted ones lie below, so the
+  // later ones go after them.
   int sortedCount_ = 0;
-  Sorted sorted_[shepardMaxNodes];
+  int sorted_[shepardMaxNodes];
   int pendingCount_ = 0;
   int pending_[shepardMaxNodes];
-  Sorted fresh_[shepardMaxNodes];
-  Sorted merged_[shepardMaxNodes];
+  // The entries to be sorted next, in the order met, and the first place of each bucket
+  // of distance in the sorted order (sortFresh).
+  int fresh_[shepardMaxNodes];
+  int bucketStart_[bucketsPerEntry * shepardMaxNodes + 1];
   int firstUnmarked_ = 0;  // no unmarked entry is met before this one
   int sortedUnmarked_ = 0;  // nor sorted before this one
   // The cell range that F fixes, for the F it was computed for.
