@@ -53,28 +53,34 @@ void SETUP2(double XK, double YK, double FK, double XI, double YI, double FI, do
 }
 
 // The plane rotation (C, S) that zeroes B against A: A becomes the rotated pivot, B a
-// value from which the rotation could be rebuilt.
-void GIVENS(double& A, double& B, double& C, double& S) {
+// value from which the rotation could be rebuilt. Inline, with C and S as its value, so
+// that they stay in registers on their way to ROTATE.
+struct Rotation {
+  double C;
+  double S;
+};
+inline Rotation GIVENS(double& A, double& B) {
   if (std::abs(A) > std::abs(B)) {
     const double U = A + A;
     const double V = B / U;
     const double R = std::sqrt(0.25 + V * V) * U;
-    C = A / R;
-    S = V * (C + C);
+    const double C = A / R;
+    const double S = V * (C + C);
     B = S;
     A = R;
-  } else if (B != 0.0) {
+    return {C, S};
+  }
+  if (B != 0.0) {
     const double U = B + B;
     const double V = A / U;
     A = std::sqrt(0.25 + V * V) * U;
-    S = B / A;
-    C = V * (S + S);
+    const double S = B / A;
+    const double C = V * (S + S);
     B = 1.0;
     if (C != 0.0) B = 1.0 / C;
-  } else {
-    C = 1.0;
-    S = 0.0;
+    return {C, S};
   }
+  return {1.0, 0.0};
 }
 
 // Applies the rotation (C, S) to the pairs (X(i), Y(i)), i = 1..N, two pairs at a time:
@@ -115,8 +121,7 @@ static_assert(dampingEquations <= together, "the damping equations go in togethe
 // One step: the rotation of equation J of the triangle and equation E that zeroes entry J
 // of E, applied to entries J+1..10 of both.
 inline void rotateStep(WorkMatrix& B, int J, int E) {
-  double C, S;
-  GIVENS(B[J][J], B[E][J], C, S);
+  const auto [C, S] = GIVENS(B[J][J], B[E][J]);
   ROTATE(10 - J, C, S, &B[J][J], &B[E][J]);
 }
 
