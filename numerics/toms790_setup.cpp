@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -87,7 +89,7 @@ inline Rotation GIVENS(double& A, double& B) {
 // X and Y have room for an even count of entries (from 1), and an entry past N, whatever
 // it holds, is rotated along without being read by anyone. Each entry gets exactly the
 // operations of one pair at a time: x = C*xi + S*yi, y = -S*xi + C*yi.
-void ROTATE(int N, double C, double S, double* X, double* Y) {
+inline void ROTATE(int N, double C, double S, double* X, double* Y) {
 #ifdef __SSE2__
   const __m128d c = _mm_set1_pd(C);
   const __m128d s = _mm_set1_pd(S);
@@ -110,36 +112,47 @@ void ROTATE(int N, double C, double S, double* X, double* Y) {
 
 // The work matrix: equations 1..9 hold the triangle, equations 10 onward are scratch
 // slots for the equations on their way in, one slot for each equation rotated in at the
-// same time. B[e][i] is entry i of equation e: entries 1..9 multiply the scaled
-// coefficients, entry 10 is the right-hand side, and entry 11 is room for the rotations
-// that work on two entries at a time.
-constexpr int together = 4;  // equations rotated in at the same time
+// same time: every equation of a fit (or of a widening) goes in at once. B[e][i] is entry
+// i of equation e: entries 1..9 multiply the scaled coefficients, entry 10 is the
+// right-hand side, and entry 11 is room for the rotations that work on two entries at a
+// time.
+constexpr int together = maxNeighbours;  // equations rotated in at the same time
 constexpr int firstScratch = 10;
 using WorkMatrix = double[firstScratch + together][12];
 static_assert(dampingEquations <= together, "the damping equations go in together");
 
 // One step: the rotation of equation J of the triangle and equation E that zeroes entry J
-// of E, applied to entries J+1..10 of both.
-inline void rotateStep(WorkMatrix& B, int J, int E) {
+// of E, applied to entries J+1..10 of both. J is a constant, so that ROTATE unrolls.
+template <int J>
+void rotateStep(WorkMatrix& B, int E) {
   const auto [C, S] = GIVENS(B[J][J], B[E][J]);
   ROTATE(10 - J, C, S, &B[J][J], &B[E][J]);
+}
+
+// The steps of round t: every equation g whose step J = t - g lies in first[g]..last[g].
+template <int... J>
+void rotateRound(WorkMatrix& B, int t, int count, const int* E, const int* first,
+                 const int* last, std::integer_sequence<int, J...>) {
+  const auto step = [&](auto row) {
+    constexpr int Jc = decltype(row)::value;
+    const int g = t - Jc;
+    if (g >= 0 && g < count && Jc >= first[g] && Jc <= last[g]) rotateStep<Jc>(B, E[g]);
+  };
+  (step(std::integral_constant<int, J + 1>{}), ...);
 }
 
 // Rotates the equations in the slots E[0..count-1], in this order, into the triangle:
 // equation g through the rows first[g]..last[g], where first[g] does not decrease with g,
 // and an equation that goes into the triangle itself (its slot is a row of the triangle)
 // ends before the rows it becomes. Each equation takes the steps of one at a time, and
-// equation g takes step J just after equation g - 1 has taken it, so that every step sees
-// exactly the rows it sees when the equations go in one after another; the steps of
-// different equations in between are independent, so the processor overlaps them.
+// equation g takes step J in round g + J, just after equation g - 1 has taken it, so that
+// every step sees exactly the rows it sees when the equations go in one after another; the
+// steps of one round are independent, so the processor overlaps them.
 void rotateIn(WorkMatrix& B, int count, const int* E, const int* first, const int* last) {
   int end = 0;
   for (int g = 0; g < count; ++g) end = std::max(end, last[g] + g);
-  for (int t = first[0]; t <= end; ++t)
-    for (int g = 0; g < count; ++g) {
-      const int J = t - g;
-      if (J >= first[g] && J <= last[g]) rotateStep(B, J, E[g]);
-    }
+  for (int t = 1; t <= end; ++t)
+    rotateRound(B, t, count, E, first, last, std::make_integer_sequence<int, 9>{});
 }
 
 // The smallest absolute pivot among equations first..9.
@@ -219,25 +232,23 @@ struct Scales {
   double SFC;
 };
 
-// Accumulates equations I+1..NEQ of node K into the triangular factor: equation I <= 9
-// goes into row I, the later ones through the scratch slots, a few at a time. A widening
-// only adds the newly included neighbours.
+// Accumulates equations I+1..NEQ of node K into the triangular factor, all at the same
+// time: equation I <= 9 goes into row I, the later ones through the scratch slots. A
+// widening only adds the newly included neighbours.
 void accumulateEquations(const double* X, const double* Y, const double* F, int K,
                          const NodeFit& fit, const Scales& scales, WorkMatrix& B, int& I) {
+  int count = 0, E[together], first[together], last[together];
   while (I < fit.NEQ) {
-    int count = 0, E[together], first[together], last[together];
-    while (I < fit.NEQ && count < together) {
-      ++I;
-      const int NP = fit.NPTS[I];
-      E[count] = I <= 9 ? I : firstScratch + count;
-      SETUP2(X[K], Y[K], F[K], X[NP], Y[NP], F[NP], scales.SF, scales.SFS, scales.SFC, fit.RC,
-             B[E[count]]);
-      first[count] = 1;
-      last[count] = std::min(I, 10) - 1;
-      ++count;
-    }
-    rotateIn(B, count, E, first, last);
+    ++I;
+    const int NP = fit.NPTS[I];
+    E[count] = I <= 9 ? I : firstScratch + count;
+    SETUP2(X[K], Y[K], F[K], X[NP], Y[NP], F[NP], scales.SF, scales.SFS, scales.SFC, fit.RC,
+           B[E[count]]);
+    first[count] = 1;
+    last[count] = std::min(I, 10) - 1;
+    ++count;
   }
+  rotateIn(B, count, E, first, last);
 }
 
 // Still ill-conditioned with every neighbour: damps the cubic coefficients toward zero
