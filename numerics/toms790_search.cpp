@@ -234,8 +234,10 @@ void NeighbourSearch::sortFresh(int count) {
   double largest = 0.0;
   for (int f = 0; f < count; ++f) largest = std::max(largest, entry_[fresh_[f]].rsq);
   // Bucket trunc(min(top, rsq * scale)): 0..top for the distances up to the largest. A
-  // NaN product (from an infinite or NaN scale, or an infinite distance times a zero
-  // scale) gives top, where every distance then goes that could give it.
+  // NaN product goes to top: a zero distance times an infinite scale (the largest distance
+  // is 0 or too small to divide by: every product is NaN or infinite, all go to top), or
+  // an infinite distance times a zero scale (the largest is infinite: the finite distances
+  // go to 0).
   const int buckets = bucketsPerEntry * count;
   const double top = buckets - 1;
   const double scale = top / largest;
