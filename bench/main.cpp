@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   vorn::bench::registerFloorBenchmarks(workload);
   vorn::bench::registerAnchorBenchmarks(workload);
   vorn::bench::registerColdstartBenchmark(workload);
+  vorn::bench::registerSetupBenchmarks(workload);
 
   vorn::bench::MedianCollector medians;
   benchmark::RunSpecifiedBenchmarks(&medians);

@@ -42,6 +42,7 @@ constexpr Ratio ratios[] = {
     {"coldstart/maximal/fresh/one-cpu", nullptr, "<=", 60e6},
     {"coldstart/maximal/again", "coldstart/maximal", ">=", 0},
     {"coldstart/maximal/fresh/again", "coldstart/maximal/fresh", ">=", 0},
+    {"reference/setup/PCSXYS/1024", "setup/PCSXYS/1024", ">=", 0},
 };
 
 std::string formatTime(double ns) {

@@ -60,5 +60,6 @@ void registerExportBenchmarks(const Workload& workload);
 void registerFloorBenchmarks(const Workload& workload);
 void registerAnchorBenchmarks(const Workload& workload);
 void registerColdstartBenchmark(const Workload& workload);
+void registerSetupBenchmarks(const Workload& workload);
 
 }  // namespace vorn::bench

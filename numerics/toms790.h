@@ -47,6 +47,17 @@ void CSHEP2(int N, const double* X, const double* Y, const double* F, int NC, in
             ShepardCellGrid& LCELL, int* LNEXT, double& XMIN, double& YMIN, double& DX,
             double& DY, double& RMAX, double* RW, ShepardCoefficients& A, int& IER);
 
+// The instructions of the set-up's rotations and of the evaluation's nodes: AVX2 where
+// the processor runs it (best), or SSE2 on every processor.
+enum class ShepardKernel { best, sse2 };
+
+// CSHEP2 with its rotations on the instructions that `kernel` chooses (four entries at
+// once in AVX2, two in SSE2): the same results and codes, bit for bit.
+void CSHEP2With(int N, const double* X, const double* Y, const double* F, int NC, int NW,
+                int NR, ShepardCellGrid& LCELL, int* LNEXT, double& XMIN, double& YMIN,
+                double& DX, double& DY, double& RMAX, double* RW, ShepardCoefficients& A,
+                int& IER, ShepardKernel kernel);
+
 // Evaluates the interpolant set up by CSHEP2 at (PX, PY): the value C, the gradient
 // (CX, CY) and the second partials CXX, CXY, CYY. Reads its arguments only.
 // IER: 0 on success; 1 if N < 10, NR < 1, DX <= 0, DY <= 0, RMAX < 0, or N or NR above
@@ -101,7 +112,6 @@ void shepardLayout(const double* X, const double* Y, const double* F, int NR,
 // operations of CS2HES, their terms added in its order. The parameters are those of the
 // set-up that the layout was gathered from. `kernel` chooses the instructions: AVX2 (four
 // nodes at once) where the processor runs it, or SSE2 (two at once) on every processor.
-enum class ShepardKernel { best, sse2 };
 void evalShepardLayout(double PX, double PY, int NR, double XMIN, double YMIN, double DX,
                        double DY, double RMAX, const ShepardLayout& layout, double& C,
                        double& CX, double& CY, double& CXX, double& CXY, double& CYY,

@@ -127,7 +127,10 @@ NeighbourSearch::NeighbourSearch(const double* X, const double* Y, int NR,
       int L = LCELL[I][J];
       if (L == 0) continue;
       for (;;) {
-        cellNode_[next++] = L;
+        cellNode_[next] = L;
+        cellX_[next] = X[L];
+        cellY_[next] = Y[L];
+        ++next;
         const int following = std::abs(LNEXT[L]);
         if (following == L) break;
         L = following;
@@ -180,18 +183,15 @@ double NeighbourSearch::nearestUngathered() const {
 void NeighbourSearch::gatherCell(int I, int J) {
   const int c = cellOf(I, J);
   for (int e = cellFirst_[c]; e < cellFirst_[c + 1]; ++e) {
-    const int L = cellNode_[e];
-    node_[count_] = L;
-    rsq_[count_] = (X_[L] - PX_) * (X_[L] - PX_) + (Y_[L] - PY_) * (Y_[L] - PY_);
-    cell_[count_] = c;
-    ++count_;
+    const double DXL = cellX_[e] - PX_, DYL = cellY_[e] - PY_;
+    entry_[count_++] = {DXL * DXL + DYL * DYL, cellNode_[e], c};
   }
 }
 
 // Gathers the layers up to `last` (or up to the whole grid): the border cells of each,
 // rows ascending, columns ascending within a row. Then the entries nearer than every node
-// not gathered yet, the only ones that can be answers now, are sorted and merged into the
-// sorted entries; at equal distances the entry met earlier comes first.
+// not gathered yet, the only ones that can be answers now, are sorted after the sorted
+// entries; at equal distances the entry met earlier comes first.
 void NeighbourSearch::gatherTo(int last) {
   const int first = count_;
   while (layer_ < last && !(layer_ >= 0 && covered())) {
@@ -208,43 +208,77 @@ void NeighbourSearch::gatherTo(int last) {
   }
   const bool all = covered();
   bound_ = all ? std::numeric_limits<double>::infinity() : nearestUngathered();
+  // The waiting entries, met before the new ones, then the new ones: each is written to
+  // both lists and kept by one, without a branch on the distance.
   int fresh = 0, waiting = 0;
   const auto sortOut = [&](int e) {
-    if (all || rsq_[e] < bound_)
-      fresh_[fresh++] = {rsq_[e], e};
-    else
-      pending_[waiting++] = e;
+    const bool near = all || entry_[e].rsq < bound_;
+    fresh_[fresh] = e;
+    pending_[waiting] = e;
+    fresh += near;
+    waiting += !near;
   };
   for (int w = 0; w < pendingCount_; ++w) sortOut(pending_[w]);
   for (int e = first; e < count_; ++e) sortOut(e);
   pendingCount_ = waiting;
-  std::sort(fresh_, fresh_ + fresh);
-  std::merge(sorted_, sorted_ + sortedCount_, fresh_, fresh_ + fresh, merged_);
-  sortedCount_ += fresh;
-  std::copy(merged_, merged_ + sortedCount_, sorted_);
-  sortedUnmarked_ = 0;
+  sortFresh(fresh);
+}
+
+// Sorts fresh_[0..count-1], entries in the order met, by distance into the places after
+// the sorted entries, ties in the order met, with few comparisons between entries: a
+// counting sort into buckets of distance, then an insertion pass that orders the entries
+// that share a bucket. The bucket never decreases as the distance grows, so equal distances
+// share one, and the counting sort keeps their order.
+void NeighbourSearch::sortFresh(int count) {
+  if (count == 0) return;
+  double largest = 0.0;
+  for (int f = 0; f < count; ++f) largest = std::max(largest, entry_[fresh_[f]].rsq);
+  // Bucket trunc(min(top, rsq * scale)): 0..top for the distances up to the largest. A
+  // NaN product goes to top: a zero distance times an infinite scale (the largest distance
+  // is 0 or too small to divide by: every product is NaN or infinite, all go to top), or
+  // an infinite distance times a zero scale (the largest is infinite: the finite distances
+  // go to 0).
+  const int buckets = bucketsPerEntry * count;
+  const double top = buckets - 1;
+  const double scale = top / largest;
+  int* start = bucketStart_;
+  std::fill(start, start + buckets + 1, 0);
+  for (int f = 0; f < count; ++f) {
+    bucket_[f] = static_cast<int>(std::min(top, entry_[fresh_[f]].rsq * scale));
+    ++start[bucket_[f] + 1];
+  }
+  for (int b = 1; b < buckets; ++b) start[b] += start[b - 1];
+  int* sorted = sorted_ + sortedCount_;
+  for (int f = 0; f < count; ++f) sorted[start[bucket_[f]]++] = fresh_[f];
+  for (int s = 1; s < count; ++s) {
+    const int e = sorted[s];
+    int t = s;
+    for (; t > 0 && entry_[sorted[t - 1]].rsq > entry_[e].rsq; --t) sorted[t] = sorted[t - 1];
+    sorted[t] = e;
+  }
+  sortedCount_ += count;
 }
 
 // Whether GETNP2 would weigh entry e, given F = the first unmarked entry met.
 bool NeighbourSearch::eligible(int e) {
   const int F = firstUnmarked_;
-  if (e == F || cell_[e] == cell_[F]) return true;
+  if (e == F || entry_[e].cell == entry_[F].cell) return true;
   if (rangeOf_ != F) {
     rangeOf_ = F;
-    const double R = std::sqrt(rsq_[F]);
+    const double R = std::sqrt(entry_[F].rsq);
     IMIN_ = std::max(1, cellIndex((DELX_ - R) / DX_));
     IMAX_ = std::min(NR_, cellIndex((DELX_ + R) / DX_));
     JMIN_ = std::max(1, cellIndex((DELY_ - R) / DY_));
     JMAX_ = std::min(NR_, cellIndex((DELY_ + R) / DY_));
   }
-  const int I = cell_[e] % NR_ + 1;
-  const int J = cell_[e] / NR_ + 1;
+  const int I = entry_[e].cell % NR_ + 1;
+  const int J = entry_[e].cell / NR_ + 1;
   return I >= IMIN_ && I <= IMAX_ && J >= JMIN_ && J <= JMAX_;
 }
 
 void NeighbourSearch::next(int* LNEXT, int& NP, double& DSQ) {
   for (;;) {
-    while (firstUnmarked_ < count_ && LNEXT[node_[firstUnmarked_]] < 0) ++firstUnmarked_;
+    while (firstUnmarked_ < count_ && LNEXT[entry_[firstUnmarked_].node] < 0) ++firstUnmarked_;
     if (firstUnmarked_ == count_) {
       if (covered()) {
         NP = 0;
@@ -254,12 +288,12 @@ void NeighbourSearch::next(int* LNEXT, int& NP, double& DSQ) {
       gatherTo(layer_ + 1);
       continue;
     }
-    while (sortedUnmarked_ < sortedCount_ && LNEXT[node_[sorted_[sortedUnmarked_].entry]] < 0)
+    while (sortedUnmarked_ < sortedCount_ && LNEXT[entry_[sorted_[sortedUnmarked_]].node] < 0)
       ++sortedUnmarked_;
     int chosen = -1;
     for (int s = sortedUnmarked_; s < sortedCount_; ++s) {
-      const int e = sorted_[s].entry;
-      if (LNEXT[node_[e]] >= 0 && eligible(e)) {
+      const int e = sorted_[s];
+      if (LNEXT[entry_[e].node] >= 0 && eligible(e)) {
         chosen = e;
         break;
       }
@@ -269,8 +303,8 @@ void NeighbourSearch::next(int* LNEXT, int& NP, double& DSQ) {
       gatherTo(layer_ + 1);
       continue;
     }
-    NP = node_[chosen];
-    DSQ = rsq_[chosen];
+    NP = entry_[chosen].node;
+    DSQ = entry_[chosen].rsq;
     LNEXT[NP] = -LNEXT[NP];
     return;
   }

@@ -61,9 +61,11 @@ class NeighbourSearch {
 
  private:
   static constexpr int maxCells = shepardMaxCells * shepardMaxCells;
+  static constexpr int bucketsPerEntry = 2;
   int cellOf(int I, int J) const { return (J - 1) * NR_ + (I - 1); }
   void gatherCell(int I, int J);
   void gatherTo(int last);
+  void sortFresh(int count);
   bool covered() const;
   double nearestUngathered() const;
   bool eligible(int entry);
@@ -73,35 +75,38 @@ class NeighbourSearch {
   int NR_;
   double XMIN_, YMIN_, DX_, DY_;
   // The nodes of every cell in the order of its chain: cellNode[cellFirst[c] ..
-  // cellFirst[c + 1] - 1] for cell c = cellOf(I, J).
+  // cellFirst[c + 1] - 1] for cell c = cellOf(I, J), and their coordinates in the same
+  // places, so that the nodes of neighbouring cells are read from neighbouring places.
   int cellFirst_[maxCells + 1];
   int cellNode_[shepardMaxNodes];
+  double cellX_[shepardMaxNodes], cellY_[shepardMaxNodes];
 
   // About node K.
   double PX_ = 0, PY_ = 0, DELX_ = 0, DELY_ = 0;
   int I0_ = 1, J0_ = 1;
   int layer_ = -1;  // the layers 0..layer_ around the start cell are gathered
   double bound_ = 0;  // no node beyond them lies at a squared distance below this
-  // The gathered nodes in the order GETNP2 meets them: node, squared distance, cell.
-  int count_ = 0;
-  int node_[shepardMaxNodes];
-  double rsq_[shepardMaxNodes];
-  int cell_[shepardMaxNodes];
-  // The gathered entries nearer than every node not gathered yet (all of them once every
-  // cell is gathered), sorted by distance, ties by the order met; the others wait.
-  struct Sorted {
-    double rsq;
-    int entry;
-    bool operator<(const Sorted& other) const {
-      return rsq < other.rsq || (rsq == other.rsq && entry < other.entry);
-    }
+  // The entries: the gathered nodes in the order GETNP2 meets them.
+  struct Entry {
+    double rsq;  // squared distance from the point
+    int node;
+    int cell;  // cellOf(I, J)
   };
+  int count_ = 0;
+  Entry entry_[shepardMaxNodes];
+  // The gathered entries nearer than every node not gathered yet (all of them once every
+  // cell is gathered), sorted by distance, ties by the order met; the others wait. Every
+  // entry sorted later lies at or beyond the bound that the sorted ones lie below, so the
+  // later ones go after them.
   int sortedCount_ = 0;
-  Sorted sorted_[shepardMaxNodes];
+  int sorted_[shepardMaxNodes];
   int pendingCount_ = 0;
   int pending_[shepardMaxNodes];
-  Sorted fresh_[shepardMaxNodes];
-  Sorted merged_[shepardMaxNodes];
+  // The entries to be sorted next, in the order met, their buckets of distance, and the
+  // first place of each bucket in the sorted order (sortFresh).
+  int fresh_[shepardMaxNodes];
+  int bucket_[shepardMaxNodes];
+  int bucketStart_[bucketsPerEntry * shepardMaxNodes + 1];
   int firstUnmarked_ = 0;  // no unmarked entry is met before this one
   int sortedUnmarked_ = 0;  // nor sorted before this one
   // The cell range that F fixes, for the F it was computed for.

@@ -6,17 +6,13 @@
 #include <cstdlib>
 #include <optional>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "numerics/toms790.h"
+#include "numerics/toms790_rotation.h"
 #include "numerics/toms790_search.h"
 
 namespace vorn {
 namespace {
 
-constexpr int maxNeighbours = 40;
 constexpr double RTOL = 0.00001;  // squared distances within this relative gap are tied
 constexpr double DTOL = 0.01;     // least acceptable DMIN * RC of a nodal fit
 constexpr double beyondFactor = 1.1;  // squares the last distance when a radius must pass it
@@ -52,90 +48,12 @@ void SETUP2(double XK, double YK, double FK, double XI, double YI, double FI, do
   ROW[10] = (FI - FK) * W;
 }
 
-// The plane rotation (C, S) that zeroes B against A: A becomes the rotated pivot, B a
-// value from which the rotation could be rebuilt.
-void GIVENS(double& A, double& B, double& C, double& S) {
-  if (std::abs(A) > std::abs(B)) {
-    const double U = A + A;
-    const double V = B / U;
-    const double R = std::sqrt(0.25 + V * V) * U;
-    C = A / R;
-    S = V * (C + C);
-    B = S;
-    A = R;
-  } else if (B != 0.0) {
-    const double U = B + B;
-    const double V = A / U;
-    A = std::sqrt(0.25 + V * V) * U;
-    S = B / A;
-    C = V * (S + S);
-    B = 1.0;
-    if (C != 0.0) B = 1.0 / C;
-  } else {
-    C = 1.0;
-    S = 0.0;
-  }
-}
+static_assert(dampingEquations <= rotatedTogether, "the damping equations go in together");
 
-// Applies the rotation (C, S) to the pairs (X(i), Y(i)), i = 1..N, two pairs at a time:
-// X and Y have room for an even count of entries (from 1), and an entry past N, whatever
-// it holds, is rotated along without being read by anyone. Each entry gets exactly the
-// operations of one pair at a time: x = C*xi + S*yi, y = -S*xi + C*yi.
-void ROTATE(int N, double C, double S, double* X, double* Y) {
-#ifdef __SSE2__
-  const __m128d c = _mm_set1_pd(C);
-  const __m128d s = _mm_set1_pd(S);
-  const __m128d minusS = _mm_set1_pd(-S);
-  for (int I = 1; I <= N; I += 2) {
-    const __m128d XI = _mm_loadu_pd(X + I);
-    const __m128d YI = _mm_loadu_pd(Y + I);
-    _mm_storeu_pd(X + I, _mm_add_pd(_mm_mul_pd(c, XI), _mm_mul_pd(s, YI)));
-    _mm_storeu_pd(Y + I, _mm_add_pd(_mm_mul_pd(minusS, XI), _mm_mul_pd(c, YI)));
-  }
-#else
-  for (int I = 1; I <= N; ++I) {
-    const double XI = X[I];
-    const double YI = Y[I];
-    X[I] = C * XI + S * YI;
-    Y[I] = -S * XI + C * YI;
-  }
-#endif
-}
-
-// The work matrix: equations 1..9 hold the triangle, equations 10 onward are scratch
-// slots for the equations on their way in, one slot for each equation rotated in at the
-// same time. B[e][i] is entry i of equation e: entries 1..9 multiply the scaled
-// coefficients, entry 10 is the right-hand side, and entry 11 is room for the rotations
-// that work on two entries at a time.
-constexpr int together = 4;  // equations rotated in at the same time
-constexpr int firstScratch = 10;
-using WorkMatrix = double[firstScratch + together][12];
-static_assert(dampingEquations <= together, "the damping equations go in together");
-
-// One step: the rotation of equation J of the triangle and equation E that zeroes entry J
-// of E, applied to entries J+1..10 of both.
-inline void rotateStep(WorkMatrix& B, int J, int E) {
-  double C, S;
-  GIVENS(B[J][J], B[E][J], C, S);
-  ROTATE(10 - J, C, S, &B[J][J], &B[E][J]);
-}
-
-// Rotates the equations in the slots E[0..count-1], in this order, into the triangle:
-// equation g through the rows first[g]..last[g], where first[g] does not decrease with g,
-// and an equation that goes into the triangle itself (its slot is a row of the triangle)
-// ends before the rows it becomes. Each equation takes the steps of one at a time, and
-// equation g takes step J just after equation g - 1 has taken it, so that every step sees
-// exactly the rows it sees when the equations go in one after another; the steps of
-// different equations in between are independent, so the processor overlaps them.
-void rotateIn(WorkMatrix& B, int count, const int* E, const int* first, const int* last) {
-  int end = 0;
-  for (int g = 0; g < count; ++g) end = std::max(end, last[g] + g);
-  for (int t = first[0]; t <= end; ++t)
-    for (int g = 0; g < count; ++g) {
-      const int J = t - g;
-      if (J >= first[g] && J <= last[g]) rotateStep(B, J, E[g]);
-    }
-}
+// The rotation of equations into a fit's triangle (rotateIn), on the registers chosen for
+// the set-up.
+using RotateInFn = void (*)(WorkMatrix& B, int count, const int* E, const int* first,
+                            const int* last);
 
 // The smallest absolute pivot among equations first..9.
 double smallestPivot(const WorkMatrix& B, int first) {
@@ -153,7 +71,7 @@ double squaredDistance(const double* X, const double* Y, int K, int L) {
 // RS the squared distance of the last neighbour found, RWS the squared radius of
 // influence, RC the radius of the fit and SFS the squared scale of the coordinates.
 struct NodeFit {
-  int NPTS[maxNeighbours + 1];
+  int NPTS[shepardMaxNeighbours + 1];
   int LNP = 0;
   int NEQ = 0;
   double RS = 0.0;
@@ -214,30 +132,29 @@ struct Scales {
   double SFC;
 };
 
-// Accumulates equations I+1..NEQ of node K into the triangular factor: equation I <= 9
-// goes into row I, the later ones through the scratch slots, a few at a time. A widening
-// only adds the newly included neighbours.
+// Accumulates equations I+1..NEQ of node K into the triangular factor, all at the same
+// time: equation I <= 9 goes into row I, the later ones through the scratch slots. A
+// widening only adds the newly included neighbours.
 void accumulateEquations(const double* X, const double* Y, const double* F, int K,
-                         const NodeFit& fit, const Scales& scales, WorkMatrix& B, int& I) {
+                         const NodeFit& fit, const Scales& scales, RotateInFn rotations,
+                         WorkMatrix& B, int& I) {
+  int count = 0, E[rotatedTogether], first[rotatedTogether], last[rotatedTogether];
   while (I < fit.NEQ) {
-    int count = 0, E[together], first[together], last[together];
-    while (I < fit.NEQ && count < together) {
-      ++I;
-      const int NP = fit.NPTS[I];
-      E[count] = I <= 9 ? I : firstScratch + count;
-      SETUP2(X[K], Y[K], F[K], X[NP], Y[NP], F[NP], scales.SF, scales.SFS, scales.SFC, fit.RC,
-             B[E[count]]);
-      first[count] = 1;
-      last[count] = std::min(I, 10) - 1;
-      ++count;
-    }
-    rotateIn(B, count, E, first, last);
+    ++I;
+    const int NP = fit.NPTS[I];
+    E[count] = I <= 9 ? I : firstScratch + count;
+    SETUP2(X[K], Y[K], F[K], X[NP], Y[NP], F[NP], scales.SF, scales.SFS, scales.SFC, fit.RC,
+           B[E[count]]);
+    first[count] = 1;
+    last[count] = std::min(I, 10) - 1;
+    ++count;
   }
+  rotations(B, count, E, first, last);
 }
 
 // Still ill-conditioned with every neighbour: damps the cubic coefficients toward zero
 // with four equations of weight 1/RC. False when the fit stays ill-conditioned.
-bool dampCubicTerms(double RC, WorkMatrix& B) {
+bool dampCubicTerms(double RC, RotateInFn rotations, WorkMatrix& B) {
   const double STF = 1.0 / RC;
   int E[dampingEquations], first[dampingEquations], last[dampingEquations];
   for (int D = 1; D <= dampingEquations; ++D) {
@@ -248,7 +165,7 @@ bool dampCubicTerms(double RC, WorkMatrix& B) {
     first[D - 1] = D;
     last[D - 1] = 9;
   }
-  rotateIn(B, dampingEquations, E, first, last);
+  rotations(B, dampingEquations, E, first, last);
   // Written as the refusal's test, which a NaN pivot fails.
   return !(smallestPivot(B, dampingEquations + 1) * RC < DTOL);
 }
@@ -286,13 +203,13 @@ bool widenFit(const double* X, const double* Y, int K, const Nearest& nearest, i
 // fit stays ill-conditioned with every neighbour).
 template <class Nearest>
 int factorNodalFit(const double* X, const double* Y, const double* F, int K,
-                   const Nearest& nearest, int LMAX, const Scales& scales, NodeFit& fit,
-                   WorkMatrix& B) {
+                   const Nearest& nearest, int LMAX, const Scales& scales, RotateInFn rotations,
+                   NodeFit& fit, WorkMatrix& B) {
   int I = 0;
   for (;;) {
-    accumulateEquations(X, Y, F, K, fit, scales, B, I);
+    accumulateEquations(X, Y, F, K, fit, scales, rotations, B, I);
     if (smallestPivot(B, 1) * fit.RC >= DTOL) return 0;
-    if (fit.NEQ == LMAX) return dampCubicTerms(fit.RC, B) ? 0 : 3;
+    if (fit.NEQ == LMAX) return dampCubicTerms(fit.RC, rotations, B) ? 0 : 3;
     if (!widenFit(X, Y, K, nearest, LMAX, fit)) return 2;
   }
 }
@@ -349,13 +266,21 @@ class Neighbours {
 void CSHEP2(int N, const double* X, const double* Y, const double* F, int NC, int NW, int NR,
             ShepardCellGrid& LCELL, int* LNEXT, double& XMIN, double& YMIN, double& DX,
             double& DY, double& RMAX, double* RW, ShepardCoefficients& A, int& IER) {
+  CSHEP2With(N, X, Y, F, NC, NW, NR, LCELL, LNEXT, XMIN, YMIN, DX, DY, RMAX, RW, A, IER,
+             ShepardKernel::best);
+}
+
+void CSHEP2With(int N, const double* X, const double* Y, const double* F, int NC, int NW,
+                int NR, ShepardCellGrid& LCELL, int* LNEXT, double& XMIN, double& YMIN,
+                double& DX, double& DY, double& RMAX, double* RW, ShepardCoefficients& A,
+                int& IER, ShepardKernel kernel) {
   // Fewer than ten nodes fail the test on NC below; testing N's range first only keeps
   // N - 1 from overflowing.
   if (N < 1 || N > shepardMaxNodes) {
     IER = 1;
     return;
   }
-  const NeighbourLimits limits{std::min(maxNeighbours, N - 1), NC, NW, std::max(NC, NW)};
+  const NeighbourLimits limits{std::min(shepardMaxNeighbours, N - 1), NC, NW, std::max(NC, NW)};
   if (NC < 9 || NW < 1 || limits.NCWMAX > limits.LMAX || NR < 1 || NR > shepardMaxCells) {
     IER = 1;
     return;
@@ -377,6 +302,10 @@ void CSHEP2(int N, const double* X, const double* Y, const double* F, int NC, in
   }
 
   const Neighbours nearest(N, X, Y, NR, LCELL, LNEXT, XMN, YMN, DXG, DYG);
+  // Four entries at a time where the processor runs AVX2.
+  const RotateInFn rotations = kernel == ShepardKernel::best && __builtin_cpu_supports("avx2")
+                                   ? &rotateInAvx2
+                                   : &rotateIn<BaselineLanes>;
   WorkMatrix B = {};
   double RSMX = 0.0;
   for (int K = 1; K <= N; ++K) {
@@ -392,7 +321,8 @@ void CSHEP2(int N, const double* X, const double* Y, const double* F, int NC, in
     const double SF = std::sqrt(fit.SFS);
     const Scales scales{SF, fit.SFS, SF * fit.SFS};
 
-    const int failure = factorNodalFit(X, Y, F, K, nearest, limits.LMAX, scales, fit, B);
+    const int failure =
+        factorNodalFit(X, Y, F, K, nearest, limits.LMAX, scales, rotations, fit, B);
     if (failure == 3) writeGrid();
     if (failure != 0) {
       IER = failure;

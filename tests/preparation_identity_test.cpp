@@ -173,10 +173,30 @@ std::vector<SetUpCase> setUpCases() {
     c.NR = 4;
     cases.push_back(c);
   }
+  {
+    SetUpCase c{"lattice in scrambled order: tied distances everywhere"};
+    for (int k = 0; k < 576; ++k) {
+      const int m = (k * 7 + 3) % 576;
+      c.add(m % 24, m / 24);
+    }
+    cases.push_back(c);
+  }
+  {
+    SetUpCase c{"1024 scattered nodes"};
+    std::uniform_real_distribution<double> u(0.0, 32.0);
+    for (int m = 0; m < 1024; ++m) {
+      const double x = u(rng);
+      c.add(x, u(rng));
+    }
+    cases.push_back(c);
+  }
   return cases;
 }
 
-TEST(SetUpIdentity, EveryOutputOnEveryPath) {
+// With either choice of instructions for the set-up's rotations.
+class SetUpIdentity : public ::testing::TestWithParam<ShepardKernel> {};
+
+TEST_P(SetUpIdentity, EveryOutputOnEveryPath) {
   for (const SetUpCase& c : setUpCases()) {
     SCOPED_TRACE(c.name);
     const int N = c.N();
@@ -190,14 +210,21 @@ TEST(SetUpIdentity, EveryOutputOnEveryPath) {
                                 expected->LCELL, expected->LNEXT, expected->XMIN, expected->YMIN,
                                 expected->DX, expected->DY, expected->RMAX, expected->RW,
                                 expected->A, expectedIER);
-    CSHEP2(N, c.X.data(), c.Y.data(), c.F.data(), NC, NW, NR, actual->LCELL, actual->LNEXT,
-           actual->XMIN, actual->YMIN, actual->DX, actual->DY, actual->RMAX, actual->RW, actual->A,
-           actualIER);
+    CSHEP2With(N, c.X.data(), c.Y.data(), c.F.data(), NC, NW, NR, actual->LCELL, actual->LNEXT,
+               actual->XMIN, actual->YMIN, actual->DX, actual->DY, actual->RMAX, actual->RW,
+               actual->A, actualIER, GetParam());
     EXPECT_EQ(expectedIER, c.code);
     EXPECT_EQ(actualIER, expectedIER);
     EXPECT_EQ(std::memcmp(actual.get(), expected.get(), sizeof(TshepardRec)), 0);
   }
 }
+
+std::string kernelName(const ::testing::TestParamInfo<ShepardKernel>& kernel) {
+  return kernel.param == ShepardKernel::best ? "best" : "sse2";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, SetUpIdentity,
+                         ::testing::Values(ShepardKernel::best, ShepardKernel::sse2), kernelName);
 
 }  // namespace
 }  // namespace vorn::test
