@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "numerics/processor.h"
 #include "numerics/toms790.h"
 #include "numerics/toms790_search.h"
 #include "numerics/toms790_terms.h"
@@ -188,12 +189,8 @@ double farSquare(double R) {
                                                    : std::numeric_limits<double>::infinity();
 }
 
-// Whether the processor and the system run AVX2 instructions.
-bool haveAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-const bool useAvx2 = haveAvx2();
+// Read once, so that an evaluation tests a constant.
+const bool useAvx2 = processorRunsAvx2();
 
 }  // namespace
 

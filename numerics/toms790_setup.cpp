@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "numerics/processor.h"
 #include "numerics/toms790.h"
 #include "numerics/toms790_rotation.h"
 #include "numerics/toms790_search.h"
@@ -303,7 +304,7 @@ void CSHEP2With(int N, const double* X, const double* Y, const double* F, int NC
 
   const Neighbours nearest(N, X, Y, NR, LCELL, LNEXT, XMN, YMN, DXG, DYG);
   // Four entries at a time where the processor runs AVX2.
-  const RotateInFn rotations = kernel == ShepardKernel::best && __builtin_cpu_supports("avx2")
+  const RotateInFn rotations = kernel == ShepardKernel::best && processorRunsAvx2()
                                    ? &rotateInAvx2
                                    : &rotateIn<BaselineLanes>;
   WorkMatrix B = {};
