@@ -118,6 +118,17 @@ struct SetUpCase {
   int N() const { return static_cast<int>(X.size()) - 1; }
 };
 
+// `count` nodes drawn uniformly from the square [0, side]^2, x before y.
+SetUpCase uniformNodes(const char* name, int count, double side, std::mt19937_64& rng) {
+  SetUpCase c{name};
+  std::uniform_real_distribution<double> u(0.0, side);
+  for (int m = 0; m < count; ++m) {
+    const double x = u(rng);
+    c.add(x, u(rng));
+  }
+  return c;
+}
+
 std::vector<SetUpCase> setUpCases() {
   std::vector<SetUpCase> cases;
   std::mt19937_64 rng(21);
@@ -147,15 +158,7 @@ std::vector<SetUpCase> setUpCases() {
     c.add(c.X[17], c.Y[17]);
     cases.push_back(c);
   }
-  {
-    SetUpCase c{"ten nodes"};
-    std::uniform_real_distribution<double> u(0.0, 1.0);
-    for (int m = 0; m < 10; ++m) {
-      const double x = u(rng);
-      c.add(x, u(rng));
-    }
-    cases.push_back(c);
-  }
+  cases.push_back(uniformNodes("ten nodes", 10, 1.0, rng));
   {
     SetUpCase c{"parameters out of range: code 1"};
     c.code = 1;
@@ -181,15 +184,7 @@ std::vector<SetUpCase> setUpCases() {
     }
     cases.push_back(c);
   }
-  {
-    SetUpCase c{"1024 scattered nodes"};
-    std::uniform_real_distribution<double> u(0.0, 32.0);
-    for (int m = 0; m < 1024; ++m) {
-      const double x = u(rng);
-      c.add(x, u(rng));
-    }
-    cases.push_back(c);
-  }
+  cases.push_back(uniformNodes("1024 scattered nodes", 1024, 32.0, rng));
   return cases;
 }
 
