@@ -124,29 +124,32 @@ void runSideBySide(int threads, void (*work)(void*), void* context) {
 }
 
 ReadyThreads::ReadyThreads(int threads) {
-  if (threads < 2 || readyPool.load() != nullptr) return;
+  if (threads < 2) return;
   try {
     auto pool = std::make_unique<Pool>();
     pool->owner = std::this_thread::get_id();
     const int others = threads - 2;  // besides the starter
     pool->started.reserve(static_cast<std::size_t>(others));
+    // Claimed before any thread starts: while another thread's ready threads are in use,
+    // none are started here.
+    Pool* expected = nullptr;
+    if (!readyPool.compare_exchange_strong(expected, pool.get())) return;
     Pool* const ready = pool.get();
-    pool->starter = std::thread([ready, others] { ready->start(others); });
+    try {
+      pool->starter = std::thread([ready, others] { ready->start(others); });
+    } catch (...) {
+      readyPool.store(nullptr);
+      return;
+    }
     pool_ = std::move(pool);
   } catch (...) {
-    return;  // no ready threads: the work starts its own
-  }
-  Pool* expected = nullptr;
-  if (!readyPool.compare_exchange_strong(expected, pool_.get())) {
-    // Another thread's ready threads came first: these end unused.
-    pool_->owner = {};
+    // No ready threads: the work starts its own.
   }
 }
 
 ReadyThreads::~ReadyThreads() {
   if (!pool_) return;
-  Pool* expected = pool_.get();
-  readyPool.compare_exchange_strong(expected, nullptr);
+  readyPool.store(nullptr);  // these were the ones in use
   {
     const std::lock_guard lock(pool_->mutex);
     pool_->ending = true;
