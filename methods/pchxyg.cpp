@@ -10,6 +10,10 @@
 #include "numerics/bimond.h"
 
 namespace vorn {
+
+// The grid size check keeps every grid within the cells' 32-wide tables and indexes.
+static_assert(gridCapacity == bicubicSide);
+
 namespace {
 
 // The work grids of one preparation: the values, and the three derivative grids.

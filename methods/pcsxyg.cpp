@@ -11,8 +11,9 @@
 
 namespace vorn {
 
-// The grid size check keeps every grid within the engine's 32-wide tables.
-static_assert(gridCapacity == splineGridWidth);
+// The grid size check keeps every grid within the engine's 32-wide tables and the cells'
+// indexes.
+static_assert(gridCapacity == splineGridWidth && gridCapacity == bicubicSide);
 
 void preparePCSXYG(FunctionStore& store, int n) {
   const int nx = countOf(store.xKnots[n]);

@@ -70,7 +70,7 @@ bool allFinite(const ShepardLayout::Row& row) {
 
 }  // namespace
 
-// The piece indexes (PieceIndex) are left out: their knots are the function's own, padded
+// The piece indexes (PieceIndexOf) are left out: their knots are the function's own, padded
 // with infinities on purpose, and their bucket scale finds the right piece even when it
 // overflows.
 

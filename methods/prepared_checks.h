@@ -20,7 +20,7 @@ namespace vorn {
 // that n has, must be finite.
 void checkPreparedFinite(const FunctionStore& store, int n);
 
-// Whether every number of a record is finite. The piece indexes (PieceIndex) are left out:
+// Whether every number of a record is finite. The piece indexes (PieceIndexOf) are left out:
 // see methods/prepared_checks.cpp.
 bool allFinite(const TvalueList& list);
 bool allFinite(const CubicPieces& pieces);

@@ -11,6 +11,9 @@ namespace vorn {
 
 inline constexpr int bicubicSide = 32;  // knots along each axis, at most
 
+// The index of the knots along one axis of a grid.
+using GridIndex = PieceIndexOf<bicubicSide>;
+
 // The gridded spline's cells, each in the spline's own two-sided form along the knot
 // intervals of both axes (the tensor product of the one-dimensional form of SplineWeights):
 // along each axis the weights of the values at the two ends of the interval are a and b,
@@ -27,8 +30,8 @@ struct SplineCell {
 };
 
 struct SplineCells {
-  PieceIndex xIndex;  // of the knots X(1..NX), to find the interval along X
-  PieceIndex yIndex;
+  GridIndex xIndex;  // of the knots X(1..NX), to find the interval along X
+  GridIndex yIndex;
   SplineSpan x[bicubicSide];  // intervals 1..NX-1
   SplineSpan y[bicubicSide];
   SplineCell cell[bicubicSide * bicubicSide];  // cell (i, j) at BicubicCells::index(i, j)
@@ -39,8 +42,8 @@ struct BicubicCells {
   double y0[bicubicSide + 1];
   double rhx[bicubicSide + 1];  // rhx[i] = 1 / (X(i+1) - X(i)), i < NX
   double rhy[bicubicSide + 1];
-  PieceIndex xIndex;  // of the knots X(1..NX), to find the cell along X
-  PieceIndex yIndex;
+  GridIndex xIndex;  // of the knots X(1..NX), to find the cell along X
+  GridIndex yIndex;
   // Cell (i, j), the rectangle [X(i), X(i+1)] x [Y(j), Y(j+1)], is the sum of
   // C[b][a] u^b v^a with u = (x - x0[i]) * rhx[i] and v = (y - y0[j]) * rhy[j].
   double C[bicubicSide * bicubicSide][4][4];

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace vorn {
 
@@ -28,13 +29,16 @@ inline int pieceOf(const double* X, int n, double x) {
   return static_cast<int>(base - X);
 }
 
-// An index for a faster search of the piece among at most 1024 knots: the knot range cut
-// into buckets of equal width, each with the first piece that an argument in it can lie
-// in; from there the same few branch-free steps for every bucket find the piece. With
-// evenly spread knots that is one to three steps, against ten of the binary search over
-// 1024 knots; clustered knots need more, never more than the binary search.
-struct PieceIndex {
-  static constexpr int maxKnots = 1024;
+// An index for a faster search of the piece among at most `capacity` knots: the knot
+// range cut into buckets of equal width, each with the first piece that an argument in it
+// can lie in; from there the same few branch-free steps for every bucket find the piece.
+// With evenly spread knots that is one to three steps, against ten of the binary search
+// over 1024 knots; clustered knots need more, never more than the binary search. Its size
+// follows the capacity, so that the index of a grid's few knots takes a few pages less
+// than that of a curve's.
+template <int capacity>
+struct PieceIndexOf {
+  static constexpr int maxKnots = capacity;
   int n;
   int buckets;
   int steps;      // from a bucket's first piece, 2^steps - 1 further pieces reach its last
@@ -46,20 +50,48 @@ struct PieceIndex {
   double knot[3 * maxKnots];
 };
 
+// The index of the knots of a curve.
+using PieceIndex = PieceIndexOf<1024>;
+
 // The bucket of x: buckets cut the range [X(1), X(n)] in equal widths; below it (and
 // for NaN) bucket 0, above it the last bucket. The bucket never decreases as x grows.
-inline int bucketOf(const PieceIndex& index, double x) {
+template <int capacity>
+inline int bucketOf(const PieceIndexOf<capacity>& index, double x) {
   const double t = (x - index.origin) * index.scale;
   const double last = index.buckets - 1;
   return static_cast<int>(t >= 0 ? (t < last ? t : last) : 0.0);
 }
 
-// Builds the index of the knots X[1..n], 2 <= n <= 1024, strictly ascending.
-void buildPieceIndex(const double* X, int n, PieceIndex& index);
+// Builds the index of the knots X[1..n], 2 <= n <= capacity, strictly ascending.
+template <int capacity>
+void buildPieceIndex(const double* X, int n, PieceIndexOf<capacity>& index) {
+  index.n = n;
+  index.buckets = 2 * (n - 1);
+  index.origin = X[1];
+  index.scale = index.buckets / (X[n] - X[1]);
+  for (int k = 1; k < n; ++k) index.knot[k] = X[k];
+  for (int k = n; k < 3 * capacity; ++k) index.knot[k] = std::numeric_limits<double>::infinity();
+
+  // An argument x in bucket b lies in a piece k with bucket(X(k)) <= b (X(k) <= x) and
+  // bucket(X(k+1)) >= b (x < X(k+1)), the buckets never decreasing: the first piece of b
+  // is the first k with bucket(X(k+1)) >= b, its last the last k with bucket(X(k)) <= b.
+  // (The end pieces also serve the arguments beyond the knots, in the end buckets.)
+  int widest = 1;
+  int lo = 1;
+  int hi = 1;
+  for (int b = 0; b < index.buckets; ++b) {
+    while (lo < n - 1 && bucketOf(index, X[lo + 1]) < b) ++lo;
+    while (hi < n - 1 && bucketOf(index, X[hi + 1]) <= b) ++hi;
+    index.first[b] = static_cast<std::uint16_t>(lo);
+    if (hi - lo + 1 > widest) widest = hi - lo + 1;
+  }
+  index.steps = 0;
+  while ((1 << index.steps) < widest) ++index.steps;
+}
 
 // The piece of x that pieceOf<nan>(X, n, x) gives, found through the index.
-template <NanPiece nan>
-inline int pieceOf(const PieceIndex& index, double x) {
+template <NanPiece nan, int capacity>
+inline int pieceOf(const PieceIndexOf<capacity>& index, double x) {
   int k = index.first[bucketOf(index, x)];
   for (int step = (1 << index.steps) >> 1; step > 0; step >>= 1)
     k = x >= index.knot[k + step] ? k + step : k;

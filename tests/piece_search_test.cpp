@@ -12,6 +12,8 @@
 #include <random>
 #include <vector>
 
+#include "numerics/bicubic_cells.h"
+
 namespace vorn {
 namespace {
 
@@ -75,21 +77,36 @@ std::vector<double> argumentsFor(const std::vector<double>& X) {
   return args;
 }
 
+// Mismatches of the searches against the scan and the bisection on the knots X, with the
+// index of the given capacity.
+template <int capacity>
+int mismatchesWithIndex(const std::vector<double>& X) {
+  const int n = static_cast<int>(X.size()) - 1;
+  const auto index = std::make_unique<PieceIndexOf<capacity>>();
+  buildPieceIndex(X.data(), n, *index);
+  int mismatches = 0;
+  for (const double x : argumentsFor(X)) {
+    const int scan = scanPiece(X, x);
+    const int bisect = bisectPiece(X, x);
+    mismatches += pieceOf<NanPiece::first>(X.data(), n, x) != scan;
+    mismatches += pieceOf<NanPiece::first>(*index, x) != scan;
+    mismatches += pieceOf<NanPiece::last>(X.data(), n, x) != bisect;
+    mismatches += pieceOf<NanPiece::last>(*index, x) != bisect;
+  }
+  return mismatches;
+}
+
 TEST(PieceSearch, BinarySearchAndIndexChooseThePieceOfTheScanAndTheBisection) {
   for (const std::vector<double>& X : knotSets()) {
     const int n = static_cast<int>(X.size()) - 1;
-    const auto index = std::make_unique<PieceIndex>();
-    buildPieceIndex(X.data(), n, *index);
-    int mismatches = 0;
-    for (const double x : argumentsFor(X)) {
-      const int scan = scanPiece(X, x);
-      const int bisect = bisectPiece(X, x);
-      mismatches += pieceOf<NanPiece::first>(X.data(), n, x) != scan;
-      mismatches += pieceOf<NanPiece::first>(*index, x) != scan;
-      mismatches += pieceOf<NanPiece::last>(X.data(), n, x) != bisect;
-      mismatches += pieceOf<NanPiece::last>(*index, x) != bisect;
+    EXPECT_EQ(mismatchesWithIndex<PieceIndex::maxKnots>(X), 0)
+        << n << " knots from " << X[1] << " to " << X[n];
+    // The index of a grid's axis, as small as its knots allow: its padding still stops
+    // every step.
+    if (n <= GridIndex::maxKnots) {
+      EXPECT_EQ(mismatchesWithIndex<GridIndex::maxKnots>(X), 0)
+          << n << " knots of a grid from " << X[1] << " to " << X[n];
     }
-    EXPECT_EQ(mismatches, 0) << n << " knots from " << X[1] << " to " << X[n];
   }
 }
 
