@@ -34,15 +34,12 @@ void cornerData(int i, int j, const double* X, const double* Y, GridView F, Grid
   }
 }
 
-// BIEVAL around an evaluator of one cell, cell(i, j, value, GR, HS), given the cell (i, j)
-// of the point and whether it lies on the interior knot line X(i) (AX) or Y(j) (AY): there
-// the mean of the second derivatives over the cells that meet (the cell found has the
+// BIEVAL's means on the interior knot lines, after cell(i, j, value, GR, HS) has given the
+// cell (i, j) of the point: on the knot line X(i) (AX) or Y(j) (AY) the second
+// derivatives HS become their mean over the cells that meet there (the cell found has the
 // knot as its lower edge).
 template <class Cell>
-void evalWithKnotLineMeans(int i, int j, bool AX, bool AY, const Cell& cell, double& value,
-                           double (&GR)[2], double (&HS)[4]) {
-  cell(i, j, value, GR, HS);
-  if (!AX && !AY) return;
+void meansOnKnotLines(int i, int j, bool AX, bool AY, const Cell& cell, double (&HS)[4]) {
   CellResult h1, h2, h3;
   if (AX && AY) {
     cell(i - 1, j, h1.value, h1.GR, h1.HS);
@@ -90,12 +87,13 @@ void BIEVAL(const double* X, const double* Y, GridView F, int NX, int NY, GridVi
             double (&HS)[4]) {
   const int i = cellAlong(X, NX, x);
   const int j = cellAlong(Y, NY, y);
-  evalWithKnotLineMeans(
-      i, j, i > 1 && x == X[i], j > 1 && y == Y[j],
-      [&](int ci, int cj, double& v, double (&g)[2], double (&h)[4]) {
-        BICELL(ci, cj, X, Y, F, FX, FY, FXY, x, y, v, g, h);
-      },
-      value, GR, HS);
+  const auto cell = [&](int ci, int cj, double& v, double (&g)[2], double (&h)[4]) {
+    BICELL(ci, cj, X, Y, F, FX, FY, FXY, x, y, v, g, h);
+  };
+  cell(i, j, value, GR, HS);
+  const bool AX = i > 1 && x == X[i];
+  const bool AY = j > 1 && y == Y[j];
+  if (AX || AY) meansOnKnotLines(i, j, AX, AY, cell, HS);
 }
 
 void hermiteCells(const double* X, const double* Y, GridView F, int NX, int NY, GridView FX,
@@ -110,16 +108,14 @@ void hermiteCells(const double* X, const double* Y, GridView F, int NX, int NY, 
   }
 }
 
-void evalHermiteCells(const BicubicCells& cells, double x, double y, double& value,
-                      double (&GR)[2], double (&HS)[4]) {
-  const int i = pieceOf<NanPiece::first>(cells.xIndex, x);
-  const int j = pieceOf<NanPiece::first>(cells.yIndex, y);
-  evalWithKnotLineMeans(
-      i, j, i > 1 && x == cells.x0[i], j > 1 && y == cells.y0[j],
+void hermiteMeansOnKnotLines(const BicubicCells& cells, int i, int j, bool AX, bool AY,
+                             double x, double y, double (&HS)[4]) {
+  meansOnKnotLines(
+      i, j, AX, AY,
       [&](int ci, int cj, double& v, double (&g)[2], double (&h)[4]) {
         evalBicubicCell(cells, ci, cj, x, y, v, g, h);
       },
-      value, GR, HS);
+      HS);
 }
 
 }  // namespace vorn

@@ -58,10 +58,26 @@ void BICELL(int i, int j, const double* X, const double* Y, GridView F, GridView
 void hermiteCells(const double* X, const double* Y, GridView F, int NX, int NY, GridView FX,
                   GridView FY, GridView FXY, BicubicCells& cells);
 
+// The means of BIEVAL on the interior knot lines X(i) (AX) and Y(j) (AY) through (x, y) in
+// cell (i, j), over the cells prepared by hermiteCells: HS, the Hessian of cell (i, j),
+// becomes the mean over the cells that meet there. Out of the way of the evaluations: few
+// points lie on a knot line.
+[[gnu::cold]] void hermiteMeansOnKnotLines(const BicubicCells& cells, int i, int j, bool AX,
+                                           bool AY, double x, double y, double (&HS)[4]);
+
 // BIEVAL on the cells prepared by hermiteCells: the same cell for every point, the same
-// means on interior knot lines.
-void evalHermiteCells(const BicubicCells& cells, double x, double y, double& value,
-                      double (&GR)[2], double (&HS)[4]);
+// means on interior knot lines. Inline, for the export.
+[[gnu::always_inline]] inline void evalHermiteCells(const BicubicCells& cells, double x,
+                                                    double y, double& value, double (&GR)[2],
+                                                    double (&HS)[4]) {
+  const int i = pieceOf<NanPiece::first>(cells.xIndex, x);
+  const int j = pieceOf<NanPiece::first>(cells.yIndex, y);
+  evalBicubicCell(cells, i, j, x, y, value, GR, HS);
+  const bool AX = i > 1 && x == cells.x0[i];
+  const bool AY = j > 1 && y == cells.y0[j];
+  if (AX || AY) [[unlikely]]
+    hermiteMeansOnKnotLines(cells, i, j, AX, AY, x, y, HS);
+}
 
 // The cell along one axis of knots X[1..N] (N >= 2) that BIEVAL evaluates at x: the cell
 // whose lower edge an interior knot is, cell 1 below X(2) (and for NaN), cell N - 1 at or
