@@ -13,8 +13,8 @@ void bicubicCoefficients(const double (&L)[4][4], const double (&Q)[4][4], const
   }
   for (int b = 0; b < 4; ++b) {
     for (int a = 0; a < 4; ++a) {
-      C[b][a] = 0;
-      for (int s = 0; s < 4; ++s) C[b][a] += LQ[b][s] * R[a][s];
+      C[a][b] = 0;
+      for (int s = 0; s < 4; ++s) C[a][b] += LQ[b][s] * R[a][s];
     }
   }
 }

@@ -20,11 +20,12 @@ using GridIndex = PieceIndexOf<bicubicSide>;
 // and those of the second derivatives in units of the values (times h^2 / 6) are
 // -a b (1 + a) and -a b (1 + b).
 //
-// Cell (i, j), the rectangle [X(i), X(i+1)] x [Y(j), Y(j+1)]: Q[r][s] multiplies the
-// product of the weight r along X and s along Y, so Q[a][b] is the value F at the corner
-// (lower or upper end a along X, b along Y), Q[a][2 + b] its second derivative along Y
-// times hy^2 / 6, Q[2 + a][b] its second derivative along X times hx^2 / 6 and
-// Q[2 + a][2 + b] the mixed Fxxyy times both.
+// Cell (i, j), the rectangle [X(i), X(i+1)] x [Y(j), Y(j+1)]: Q[s][r] multiplies the
+// product of the weight r along X and s along Y (the weight along Y first, so that the
+// entries of neighbouring weights along X lie side by side, a pair of lanes), so Q[b][a] is
+// the value F at the corner (lower or upper end a along X, b along Y), Q[2 + b][a] its
+// second derivative along Y times hy^2 / 6, Q[b][2 + a] its second derivative along X times
+// hx^2 / 6 and Q[2 + b][2 + a] the mixed Fxxyy times both.
 struct SplineCell {
   double Q[4][4];
 };
@@ -45,15 +46,17 @@ struct BicubicCells {
   GridIndex xIndex;  // of the knots X(1..NX), to find the cell along X
   GridIndex yIndex;
   // Cell (i, j), the rectangle [X(i), X(i+1)] x [Y(j), Y(j+1)], is the sum of
-  // C[b][a] u^b v^a with u = (x - x0[i]) * rhx[i] and v = (y - y0[j]) * rhy[j].
+  // C[a][b] u^b v^a with u = (x - x0[i]) * rhx[i] and v = (y - y0[j]) * rhy[j] (see
+  // bicubicCoefficients).
   double C[bicubicSide * bicubicSide][4][4];
 
   static int index(int i, int j) { return (i - 1) * bicubicSide + (j - 1); }
 };
 
-// C(b, a) = sum over r and s of L(b, r) Q(r, s) R(a, s): the coefficients of the powers
+// C[a][b] = sum over r and s of L(b, r) Q(r, s) R(a, s): the coefficient of the power
 // u^b v^a of the tensor-product cubic with the corner data Q, whose rows L and R map to
-// powers along each axis.
+// powers along each axis. The power of v comes first, so that the coefficients of
+// neighbouring powers of u lie side by side, a pair of lanes.
 void bicubicCoefficients(const double (&L)[4][4], const double (&Q)[4][4], const double (&R)[4][4],
                          double (&C)[4][4]);
 
@@ -67,19 +70,35 @@ struct NormalizedBicubic {
   double P, Pu, Pv, Puu, Puv, Pvv;
 };
 inline NormalizedBicubic evalNormalizedBicubic(const double (&C)[4][4], double u, double v) {
-  // Per power of u: the polynomial in v and its first two derivatives.
-  double c[4], cv[4], cvv[4];
-  for (int b = 0; b < 4; ++b) {
-    c[b] = ((C[b][3] * v + C[b][2]) * v + C[b][1]) * v + C[b][0];
-    cv[b] = (3 * C[b][3] * v + 2 * C[b][2]) * v + C[b][1];
-    cvv[b] = 6 * C[b][3] * v + 2 * C[b][2];
+  // Per power b of u: the polynomial in v and its first two derivatives, for two powers at
+  // a time (b = 0, 1 and b = 2, 3).
+  const auto pairAt = [&](int a, int b) {
+    DoublePair pair;
+    __builtin_memcpy(&pair, &C[a][b], sizeof pair);
+    return pair;
+  };
+  DoublePair c[2], cv[2], cvv[2];
+  for (int h = 0; h < 2; ++h) {
+    const DoublePair C0 = pairAt(0, 2 * h), C1 = pairAt(1, 2 * h), C2 = pairAt(2, 2 * h),
+                     C3 = pairAt(3, 2 * h);
+    c[h] = ((C3 * v + C2) * v + C1) * v + C0;
+    cv[h] = (3 * C3 * v + 2 * C2) * v + C1;
+    cvv[h] = 6 * C3 * v + 2 * C2;
   }
-  return {((c[3] * u + c[2]) * u + c[1]) * u + c[0],
-          (3 * c[3] * u + 2 * c[2]) * u + c[1],
-          ((cv[3] * u + cv[2]) * u + cv[1]) * u + cv[0],
-          6 * c[3] * u + 2 * c[2],
-          (3 * cv[3] * u + 2 * cv[2]) * u + cv[1],
-          ((cvv[3] * u + cvv[2]) * u + cvv[1]) * u + cvv[0]};
+  // Along u, two at a time: lane 0 the polynomial in v, lane 1 its derivative in v; X0 to
+  // X3 hold the coefficients of the powers 0 to 3 of u.
+  const DoublePair X0 = __builtin_shufflevector(c[0], cv[0], 0, 2);
+  const DoublePair X1 = __builtin_shufflevector(c[0], cv[0], 1, 3);
+  const DoublePair X2 = __builtin_shufflevector(c[1], cv[1], 0, 2);
+  const DoublePair X3 = __builtin_shufflevector(c[1], cv[1], 1, 3);
+  const DoublePair values = ((X3 * u + X2) * u + X1) * u + X0;
+  const DoublePair slopes = (3 * X3 * u + 2 * X2) * u + X1;
+  return {values[0],
+          slopes[0],
+          values[1],
+          6 * c[1][1] * u + 2 * c[1][0],
+          slopes[1],
+          ((cvv[1][1] * u + cvv[1][0]) * u + cvv[0][1]) * u + cvv[0][0]};
 }
 
 // The bicubic of cell (i, j) at (x, y), which need not lie inside the cell: the value,
@@ -106,20 +125,38 @@ inline void evalSplineCell(const SplineCells& cells, int i, int j, double x, dou
   const SplineWeights u = splineWeights(cells.x[i], x);
   const SplineWeights v = splineWeights(cells.y[j], y);
   const double(&Q)[4][4] = cells.cell[BicubicCells::index(i, j)].Q;
-  // Per weight along X: the spline along Y, its rise and its bend.
-  double c[4], cy[4], cyy[4];
-  for (int r = 0; r < 4; ++r) {
-    c[r] = splineValue(v, Q[r][0], Q[r][1], Q[r][2], Q[r][3]);
-    cy[r] = splineRise(v, Q[r][0], Q[r][1], Q[r][2], Q[r][3]);
-    cyy[r] = splineBend(v, Q[r][2], Q[r][3]);
+  // Per weight r along X: the spline along Y, its rise and its bend, for two weights at a
+  // time (r = 0, 1 and r = 2, 3).
+  const auto pairAt = [&](int s, int r) {
+    DoublePair pair;
+    __builtin_memcpy(&pair, &Q[s][r], sizeof pair);
+    return pair;
+  };
+  const SplineWeightPair vv = bothLanes(v);
+  DoublePair along[2], rise[2], bend[2];
+  for (int h = 0; h < 2; ++h) {
+    const DoublePair e0 = pairAt(0, 2 * h), e1 = pairAt(1, 2 * h), p0 = pairAt(2, 2 * h),
+                     p1 = pairAt(3, 2 * h);
+    along[h] = splineValue(vv, e0, e1, p0, p1);
+    rise[h] = splineRise(vv, e0, e1, p0, p1);
+    bend[h] = splineBend(vv, p0, p1);
   }
-  value = splineValue(u, c[0], c[1], c[2], c[3]);
-  GR[0] = slopeOfRise(splineRise(u, c[0], c[1], c[2], c[3]), u.rh);
-  GR[1] = slopeOfRise(splineValue(u, cy[0], cy[1], cy[2], cy[3]), v.rh);
-  HS[0] = curvatureOfBend(splineBend(u, c[2], c[3]), u.rh);
-  HS[1] = scaledTwice(splineRise(u, cy[0], cy[1], cy[2], cy[3]), u.rh, v.rh);
+  // Along X, two at a time: lane 0 the spline of the values along Y, lane 1 that of their
+  // rises; E0, E1, P0 and P1 hold the entries for the weights r = 0, 1, 2 and 3.
+  const DoublePair E0 = __builtin_shufflevector(along[0], rise[0], 0, 2);
+  const DoublePair E1 = __builtin_shufflevector(along[0], rise[0], 1, 3);
+  const DoublePair P0 = __builtin_shufflevector(along[1], rise[1], 0, 2);
+  const DoublePair P1 = __builtin_shufflevector(along[1], rise[1], 1, 3);
+  const SplineWeightPair uu = bothLanes(u);
+  const DoublePair values = splineValue(uu, E0, E1, P0, P1);
+  const DoublePair rises = splineRise(uu, E0, E1, P0, P1);
+  value = values[0];
+  GR[0] = slopeOfRise(rises[0], u.rh);
+  GR[1] = slopeOfRise(values[1], v.rh);
+  HS[0] = curvatureOfBend(splineBend(u, along[1][0], along[1][1]), u.rh);
+  HS[1] = scaledTwice(rises[1], u.rh, v.rh);
   HS[2] = HS[1];
-  HS[3] = curvatureOfBend(splineValue(u, cyy[0], cyy[1], cyy[2], cyy[3]), v.rh);
+  HS[3] = curvatureOfBend(splineValue(u, bend[0][0], bend[0][1], bend[1][0], bend[1][1]), v.rh);
 }
 
 }  // namespace vorn

@@ -248,10 +248,10 @@ void splineGridCells(const double* x1a, const double* x2a, const double* F, cons
       for (int a = 0; a <= 1; ++a) {
         for (int b = 0; b <= 1; ++b) {
           const int node = (i + a - 1) * n + j + b;
-          Q[a][b] = F[node];
-          Q[a][2 + b] = bySixthSquare(My[node], hy);
-          Q[2 + a][b] = bySixthSquare(Mx[node], hx);
-          Q[2 + a][2 + b] = bySixthSquare(bySixthSquare(Mxy[node], hy), hx);
+          Q[b][a] = F[node];
+          Q[2 + b][a] = bySixthSquare(My[node], hy);
+          Q[b][2 + a] = bySixthSquare(Mx[node], hx);
+          Q[2 + b][2 + a] = bySixthSquare(bySixthSquare(Mxy[node], hy), hx);
         }
       }
     }

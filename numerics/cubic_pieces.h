@@ -63,6 +63,9 @@ struct SplineSpan {
   double rh;
 };
 
+// Two doubles side by side, one per lane (in one SSE2 register where there is one).
+using DoublePair = double __attribute__((vector_size(16)));
+
 // The spline's cubic on a knot interval of width h, from the values e0, e1 at its ends
 // and the second derivatives there in units of the values, p0 = M(xl) h^2 / 6 and
 // p1 = M(xr) h^2 / 6. With the fractional distances a = (xr - x) / h and b = (x - xl) / h
@@ -84,28 +87,42 @@ struct SplineWeights {
 // chosen without a branch (as a pair of lanes, by a compare mask), since no branch
 // predictor can foresee it.
 inline SplineWeights splineWeights(const SplineSpan& s, double x) {
-  using Pair = double __attribute__((vector_size(16)));
   const double b = (x - s.xl) * s.rh;
   const double a = (s.xr - x) * s.rh;
-  const Pair nearLeft = {1 - b, b};
-  const Pair nearRight = {a, 1 - a};
-  const Pair xx = {x, x};
-  const Pair mid = {s.mid, s.mid};
-  const Pair w = xx <= mid ? nearLeft : nearRight;
+  const DoublePair nearLeft = {1 - b, b};
+  const DoublePair nearRight = {a, 1 - a};
+  const DoublePair xx = {x, x};
+  const DoublePair mid = {s.mid, s.mid};
+  const DoublePair w = xx <= mid ? nearLeft : nearRight;
   return {w[0], w[1], s.rh};
 }
 
-inline double splineValue(const SplineWeights& w, double e0, double e1, double p0, double p1) {
+// The same weights for two splines at once, each lane in both (the gridded spline's rows).
+struct SplineWeightPair {
+  DoublePair a;
+  DoublePair b;
+};
+
+inline SplineWeightPair bothLanes(const SplineWeights& w) {
+  return {DoublePair{w.a, w.a}, DoublePair{w.b, w.b}};
+}
+
+// The value, the rise and the bend of the cubic, for one spline (double) or two at once
+// (DoublePair, the weights in SplineWeightPair): each lane takes the operations of one.
+template <class W, class T>
+inline T splineValue(const W& w, T e0, T e1, T p0, T p1) {
   return w.a * e0 + w.b * e1 - w.a * w.b * ((1 + w.a) * p0 + (1 + w.b) * p1);
 }
 
 // h times the first derivative, with the part that does not depend on x apart.
-inline double splineRise(const SplineWeights& w, double e0, double e1, double p0, double p1) {
+template <class W, class T>
+inline T splineRise(const W& w, T e0, T e1, T p0, T p1) {
   return ((e1 - e0) + (p0 - p1)) + (w.b * w.b * (3 * p1) - w.a * w.a * (3 * p0));
 }
 
 // h^2 / 6 times the second derivative.
-inline double splineBend(const SplineWeights& w, double p0, double p1) {
+template <class W, class T>
+inline T splineBend(const W& w, T p0, T p1) {
   return w.a * p0 + w.b * p1;
 }
 
