@@ -72,25 +72,18 @@ struct NormalizedBicubic {
 inline NormalizedBicubic evalNormalizedBicubic(const double (&C)[4][4], double u, double v) {
   // Per power b of u: the polynomial in v and its first two derivatives, for two powers at
   // a time (b = 0, 1 and b = 2, 3).
-  const auto pairAt = [&](int a, int b) {
-    DoublePair pair;
-    __builtin_memcpy(&pair, &C[a][b], sizeof pair);
-    return pair;
-  };
   DoublePair c[2], cv[2], cvv[2];
   for (int h = 0; h < 2; ++h) {
-    const DoublePair C0 = pairAt(0, 2 * h), C1 = pairAt(1, 2 * h), C2 = pairAt(2, 2 * h),
-                     C3 = pairAt(3, 2 * h);
+    const DoublePair C0 = pairAt(&C[0][2 * h]), C1 = pairAt(&C[1][2 * h]),
+                     C2 = pairAt(&C[2][2 * h]), C3 = pairAt(&C[3][2 * h]);
     c[h] = ((C3 * v + C2) * v + C1) * v + C0;
     cv[h] = (3 * C3 * v + 2 * C2) * v + C1;
     cvv[h] = 6 * C3 * v + 2 * C2;
   }
   // Along u, two at a time: lane 0 the polynomial in v, lane 1 its derivative in v; X0 to
   // X3 hold the coefficients of the powers 0 to 3 of u.
-  const DoublePair X0 = __builtin_shufflevector(c[0], cv[0], 0, 2);
-  const DoublePair X1 = __builtin_shufflevector(c[0], cv[0], 1, 3);
-  const DoublePair X2 = __builtin_shufflevector(c[1], cv[1], 0, 2);
-  const DoublePair X3 = __builtin_shufflevector(c[1], cv[1], 1, 3);
+  const DoublePair X0 = firstLanes(c[0], cv[0]), X1 = secondLanes(c[0], cv[0]);
+  const DoublePair X2 = firstLanes(c[1], cv[1]), X3 = secondLanes(c[1], cv[1]);
   const DoublePair values = ((X3 * u + X2) * u + X1) * u + X0;
   const DoublePair slopes = (3 * X3 * u + 2 * X2) * u + X1;
   return {values[0],
@@ -127,26 +120,19 @@ inline void evalSplineCell(const SplineCells& cells, int i, int j, double x, dou
   const double(&Q)[4][4] = cells.cell[BicubicCells::index(i, j)].Q;
   // Per weight r along X: the spline along Y, its rise and its bend, for two weights at a
   // time (r = 0, 1 and r = 2, 3).
-  const auto pairAt = [&](int s, int r) {
-    DoublePair pair;
-    __builtin_memcpy(&pair, &Q[s][r], sizeof pair);
-    return pair;
-  };
   const SplineWeightPair vv = bothLanes(v);
   DoublePair along[2], rise[2], bend[2];
   for (int h = 0; h < 2; ++h) {
-    const DoublePair e0 = pairAt(0, 2 * h), e1 = pairAt(1, 2 * h), p0 = pairAt(2, 2 * h),
-                     p1 = pairAt(3, 2 * h);
+    const DoublePair e0 = pairAt(&Q[0][2 * h]), e1 = pairAt(&Q[1][2 * h]),
+                     p0 = pairAt(&Q[2][2 * h]), p1 = pairAt(&Q[3][2 * h]);
     along[h] = splineValue(vv, e0, e1, p0, p1);
     rise[h] = splineRise(vv, e0, e1, p0, p1);
     bend[h] = splineBend(vv, p0, p1);
   }
   // Along X, two at a time: lane 0 the spline of the values along Y, lane 1 that of their
   // rises; E0, E1, P0 and P1 hold the entries for the weights r = 0, 1, 2 and 3.
-  const DoublePair E0 = __builtin_shufflevector(along[0], rise[0], 0, 2);
-  const DoublePair E1 = __builtin_shufflevector(along[0], rise[0], 1, 3);
-  const DoublePair P0 = __builtin_shufflevector(along[1], rise[1], 0, 2);
-  const DoublePair P1 = __builtin_shufflevector(along[1], rise[1], 1, 3);
+  const DoublePair E0 = firstLanes(along[0], rise[0]), E1 = secondLanes(along[0], rise[0]);
+  const DoublePair P0 = firstLanes(along[1], rise[1]), P1 = secondLanes(along[1], rise[1]);
   const SplineWeightPair uu = bothLanes(u);
   const DoublePair values = splineValue(uu, E0, E1, P0, P1);
   const DoublePair rises = splineRise(uu, E0, E1, P0, P1);

@@ -66,6 +66,21 @@ struct SplineSpan {
 // Two doubles side by side, one per lane (in one SSE2 register where there is one).
 using DoublePair = double __attribute__((vector_size(16)));
 
+// The two doubles from p on, as a pair.
+inline DoublePair pairAt(const double* p) {
+  DoublePair pair;
+  __builtin_memcpy(&pair, p, sizeof pair);
+  return pair;
+}
+
+// The first lanes of x and y, as a pair; and their second lanes.
+inline DoublePair firstLanes(DoublePair x, DoublePair y) {
+  return __builtin_shufflevector(x, y, 0, 2);
+}
+inline DoublePair secondLanes(DoublePair x, DoublePair y) {
+  return __builtin_shufflevector(x, y, 1, 3);
+}
+
 // The spline's cubic on a knot interval of width h, from the values e0, e1 at its ends
 // and the second derivatives there in units of the values, p0 = M(xl) h^2 / 6 and
 // p1 = M(xr) h^2 / 6. With the fractional distances a = (xr - x) / h and b = (x - xl) / h
