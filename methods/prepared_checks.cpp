@@ -13,6 +13,9 @@ namespace {
 // Whether every number of a numerics record is finite. Each record lists its fields here;
 // the size checks make a new field of a record fail the build until it is listed.
 bool allFinite(double value) { return std::isfinite(value); }
+bool allFinite(const ScaleFactors& factors) {
+  return allFinite(factors.first) && allFinite(factors.second);
+}
 bool allFinite(const CubicPieces::Half& half);
 bool allFinite(const SplineSpan& span);
 bool allFinite(const SplineCell& cell);
@@ -30,8 +33,9 @@ bool allFinite(const Element (&elements)[size]) {
 }
 
 bool allFinite(const CubicPieces::Half& half) {
-  static_assert(sizeof half == 6 * sizeof(double), "list the new field of the half here");
-  return allFinite(half.xe) && allFinite(half.rh) && allFinite(half.c);
+  static_assert(sizeof half == 8 * sizeof(double), "list the new field of the half here");
+  return allFinite(half.xe) && allFinite(half.rh) && allFinite(half.c) &&
+         allFinite(half.curvature);
 }
 
 bool allFinite(const SplineSpan& span) {
@@ -46,8 +50,9 @@ bool allFinite(const SplineCell& cell) {
 }
 
 bool allFinite(const HermiteCell& cell) {
-  static_assert(sizeof cell == 74 * sizeof(double), "list the new field of the cell here");
-  return allFinite(cell.origin) && allFinite(cell.reciprocal) && allFinite(cell.C);
+  static_assert(sizeof cell == 82 * sizeof(double), "list the new field of the cell here");
+  return allFinite(cell.origin) && allFinite(cell.reciprocal) && allFinite(cell.hessian) &&
+         allFinite(cell.C);
 }
 
 bool allFinite(const ShepardLayout::Node& node) {

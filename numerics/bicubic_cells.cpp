@@ -49,8 +49,16 @@ void setCellGrid(const double* X, int NX, const double* Y, int NY, BicubicCells&
           cell.origin[HermiteCell::corner(p, q)][1] = Y[j + q];
         }
       }
-      cell.reciprocal[0] = 1 / (X[i + 1] - X[i]);
-      cell.reciprocal[1] = 1 / (Y[j + 1] - Y[j]);
+      const double rx = 1 / (X[i + 1] - X[i]);
+      const double ry = 1 / (Y[j + 1] - Y[j]);
+      cell.reciprocal[0] = rx;
+      cell.reciprocal[1] = ry;
+      const ScaleFactors hessian[4] = {scaledTwiceFactors(rx, rx), scaledTwiceFactors(rx, ry),
+                                       scaledTwiceFactors(ry, ry), {1, 1}};
+      for (int k = 0; k < 4; ++k) {
+        cell.hessian[0][k] = hessian[k].first;
+        cell.hessian[1][k] = hessian[k].second;
+      }
     }
   }
 }

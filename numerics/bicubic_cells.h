@@ -52,6 +52,10 @@ struct SplineCells {
 struct HermiteCell {
   double origin[4][2];   // origin[corner(p, q)] = X(i + p), Y(j + q)
   double reciprocal[2];  // 1 / (X(i+1) - X(i)), 1 / (Y(j+1) - Y(j))
+  // The factors of the second derivatives d2/dx2, d2/dxdy and d2/dy2 (and a fourth, 1,
+  // to fill the last pair of lanes): hessian[0][k] and hessian[1][k] are the two factors
+  // of scaledTwiceFactors for entry k.
+  double hessian[2][4];
   double C[4][4][4];
 
   static int corner(int p, int q) { return p + 2 * q; }
@@ -130,15 +134,16 @@ inline void evalBicubicCell(const BicubicCells& cells, int i, int j, int p, int 
   const DoublePair reciprocal = pairAt(cell.reciprocal);
   const DoublePair t = (DoublePair{x, y} - pairAt(cell.origin[corner])) * reciprocal;
   const NormalizedBicubic P = evalNormalizedBicubic(cell.C[corner], t[0], t[1]);
-  const double rx = reciprocal[0];
-  const double ry = reciprocal[1];
+  const DoublePair gradient = DoublePair{P.Pu, P.Pv} * reciprocal;
+  const DoublePair upper =
+      DoublePair{P.Puu, P.Puv} * pairAt(cell.hessian[0]) * pairAt(cell.hessian[1]);
   value = P.P;
-  GR[0] = P.Pu * rx;
-  GR[1] = P.Pv * ry;
-  HS[0] = scaledTwice(P.Puu, rx, rx);
-  HS[1] = scaledTwice(P.Puv, rx, ry);
+  GR[0] = gradient[0];
+  GR[1] = gradient[1];
+  HS[0] = upper[0];
+  HS[1] = upper[1];
   HS[2] = HS[1];
-  HS[3] = scaledTwice(P.Pvv, ry, ry);
+  HS[3] = P.Pvv * cell.hessian[0][2] * cell.hessian[1][2];
 }
 
 // The gridded spline of cell (i, j) at (x, y), which need not lie inside the cell: the

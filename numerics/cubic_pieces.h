@@ -11,15 +11,33 @@
 
 namespace vorn {
 
-// q * r1 * r2: as q * (r1 * r2) while that product of two reciprocal widths is a normal
-// number, and one factor at a time where it would overflow or lose digits (knot gaps
-// below about 1e-154 or above about 1e154), so that the result is finite whenever the
-// derivative it scales to is.
+// Whether r, a product of two reciprocal widths, can scale a second derivative in one
+// step: it is a normal number. It is not where the knot gaps are below about 1e-154 or
+// above about 1e154; the derivative is then scaled one factor at a time, so that the
+// result is finite whenever the derivative it scales to is.
+inline bool scalesInOneStep(double r) {
+  return r >= std::numeric_limits<double>::min() && r <= std::numeric_limits<double>::max();
+}
+
+// q * r1 * r2: as q * (r1 * r2), or one factor at a time (scalesInOneStep).
 inline double scaledTwice(double q, double r1, double r2) {
   const double r = r1 * r2;
-  const bool normal =
-      r >= std::numeric_limits<double>::min() && r <= std::numeric_limits<double>::max();
-  return normal ? q * r : q * r1 * r2;
+  return scalesInOneStep(r) ? q * r : q * r1 * r2;
+}
+
+// The same scaling with its choice made in advance, for a piece or a cell to keep so that
+// its evaluations need not test: scaledBy(q, scaledTwiceFactors(r1, r2)) is
+// scaledTwice(q, r1, r2) to the last bit, the factors being r1 * r2 and 1, or r1 and r2.
+struct ScaleFactors {
+  double first;
+  double second;
+};
+inline ScaleFactors scaledTwiceFactors(double r1, double r2) {
+  const double r = r1 * r2;
+  return scalesInOneStep(r) ? ScaleFactors{r, 1} : ScaleFactors{r1, r2};
+}
+inline double scaledBy(double q, const ScaleFactors& factors) {
+  return q * factors.first * factors.second;
 }
 
 // A curve prepared piece by piece, each knot interval [X(k), X(k+1)] of width h in two
@@ -32,11 +50,12 @@ inline double scaledTwice(double q, double r1, double r2) {
 struct CubicPieces {
   // c[0] + c[1] s + c[2] s^2 + c[3] s^3 with s = (x - xe) * rh, rh = 1 / h. Half 2k - 1
   // runs from X(k) to the middle of piece k, about X(k); half 2k from there to X(k+1),
-  // about X(k+1).
+  // about X(k+1). `curvature` holds scaledTwiceFactors(rh, rh).
   struct Half {
     double xe;
     double rh;
     double c[4];
+    ScaleFactors curvature;
   };
   Half half[2 * listCapacity - 1];  // half[j] for j = 1..2n-2; half[0] unused
   PieceIndex index;                 // of the bounds of the halves
@@ -59,8 +78,10 @@ void buildCubicPieces(const double* X, int n, Coefficients coefficients, CubicPi
     coefficients(k, h, aboutLeft, mirrored);
     CubicPieces::Half& left = pieces.half[2 * k - 1];
     CubicPieces::Half& right = pieces.half[2 * k];
-    left = {xl, 1 / h, {aboutLeft[0], aboutLeft[1], aboutLeft[2], aboutLeft[3]}};
-    right = {xr, 1 / h, {mirrored[0], -mirrored[1], mirrored[2], -mirrored[3]}};
+    const double rh = 1 / h;
+    const ScaleFactors curvature = scaledTwiceFactors(rh, rh);
+    left = {xl, rh, {aboutLeft[0], aboutLeft[1], aboutLeft[2], aboutLeft[3]}, curvature};
+    right = {xr, rh, {mirrored[0], -mirrored[1], mirrored[2], -mirrored[3]}, curvature};
     // Knots one unit in the last place apart have no double between them: the left half
     // then serves the whole piece, the right one is never found.
     const double mid = xl + h / 2;
@@ -77,12 +98,12 @@ inline void evalCubicHalf(const CubicPieces::Half& p, double x, double& value, d
   const double s = (x - p.xe) * p.rh;
   value = ((p.c[3] * s + p.c[2]) * s + p.c[1]) * s + p.c[0];
   slope = ((3 * p.c[3] * s + 2 * p.c[2]) * s + p.c[1]) * p.rh;
-  curvature = scaledTwice(6 * p.c[3] * s + 2 * p.c[2], p.rh, p.rh);
+  curvature = scaledBy(6 * p.c[3] * s + 2 * p.c[2], p.curvature);
 }
 
 // The second derivative of a half at its knot.
 inline double knotCurvature(const CubicPieces::Half& p) {
-  return scaledTwice(2 * p.c[2], p.rh, p.rh);
+  return scaledBy(2 * p.c[2], p.curvature);
 }
 
 // A knot interval [xl, xr] of a spline, with a point mid between its knots and

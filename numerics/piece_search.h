@@ -31,10 +31,15 @@ inline int pieceOf(const double* X, int n, double x) {
   return static_cast<int>(base - X);
 }
 
+// The buckets of an index per piece: four. A bucket is then a quarter of the mean piece,
+// so wherever no piece is narrower than that (as on tables with steps from a third of the
+// mean to twice it) a bucket meets at most two pieces, and one step finds the piece.
+inline constexpr int bucketsPerPiece = 4;
+
 // An index for a faster search of the piece among at most `capacity` knots: the knot
 // range cut into buckets of equal width, each with the first piece that an argument in it
 // can lie in; from there the same few branch-free steps for every bucket find the piece.
-// With evenly spread knots that is one to three steps, against ten of the binary search
+// With evenly spread knots that is one step or two, against ten of the binary search
 // over listCapacity knots; clustered knots need more, never more than the binary search. Its size
 // follows the capacity, so that the index of a grid's few knots takes a few pages less
 // than that of a curve's.
@@ -46,7 +51,7 @@ struct PieceIndexOf {
   int steps;      // from a bucket's first piece, 2^steps - 1 further pieces reach its last
   double origin;  // X(1)
   double scale;   // buckets per unit of x
-  std::uint16_t first[2 * maxKnots];
+  std::uint16_t first[bucketsPerPiece * maxKnots];
   // X(1..n-1), then +infinity, so that no step passes piece n-1 (and the steps may read
   // past it).
   double knot[3 * maxKnots];
@@ -69,7 +74,7 @@ inline int bucketOf(const PieceIndexOf<capacity>& index, double x) {
 template <int capacity>
 void buildPieceIndex(const double* X, int n, PieceIndexOf<capacity>& index) {
   index.n = n;
-  index.buckets = 2 * (n - 1);
+  index.buckets = bucketsPerPiece * (n - 1);
   index.origin = X[1];
   index.scale = index.buckets / (X[n] - X[1]);
   for (int k = 1; k < n; ++k) index.knot[k] = X[k];
