@@ -50,7 +50,7 @@ bool allFinite(const SplineCell& cell) {
 }
 
 bool allFinite(const HermiteCell& cell) {
-  static_assert(sizeof cell == 82 * sizeof(double), "list the new field of the cell here");
+  static_assert(sizeof cell == 80 * sizeof(double), "list the new field of the cell here");
   return allFinite(cell.origin) && allFinite(cell.reciprocal) && allFinite(cell.hessian) &&
          allFinite(cell.C);
 }

@@ -53,9 +53,9 @@ void setCellGrid(const double* X, int NX, const double* Y, int NY, BicubicCells&
       const double ry = 1 / (Y[j + 1] - Y[j]);
       cell.reciprocal[0] = rx;
       cell.reciprocal[1] = ry;
-      const ScaleFactors hessian[4] = {scaledTwiceFactors(rx, rx), scaledTwiceFactors(rx, ry),
-                                       scaledTwiceFactors(ry, ry), {1, 1}};
-      for (int k = 0; k < 4; ++k) {
+      const ScaleFactors hessian[3] = {scaledTwiceFactors(rx, rx), scaledTwiceFactors(rx, ry),
+                                       scaledTwiceFactors(ry, ry)};
+      for (int k = 0; k < 3; ++k) {
         cell.hessian[0][k] = hessian[k].first;
         cell.hessian[1][k] = hessian[k].second;
       }

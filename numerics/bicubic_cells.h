@@ -52,10 +52,9 @@ struct SplineCells {
 struct HermiteCell {
   double origin[4][2];   // origin[corner(p, q)] = X(i + p), Y(j + q)
   double reciprocal[2];  // 1 / (X(i+1) - X(i)), 1 / (Y(j+1) - Y(j))
-  // The factors of the second derivatives d2/dx2, d2/dxdy and d2/dy2 (and a fourth, 1,
-  // to fill the last pair of lanes): hessian[0][k] and hessian[1][k] are the two factors
-  // of scaledTwiceFactors for entry k.
-  double hessian[2][4];
+  // The factors of the second derivatives d2/dx2, d2/dxdy and d2/dy2: hessian[0][k] and
+  // hessian[1][k] are the two factors of scaledTwiceFactors for entry k.
+  double hessian[2][3];
   double C[4][4][4];
 
   static int corner(int p, int q) { return p + 2 * q; }
