@@ -31,6 +31,9 @@ class ToolError : public std::runtime_error {
   int status_;
 };
 
+// Ends the command with a ToolError of status 1: its input cannot be used, as `message` says.
+[[noreturn]] inline void refuse(const std::string& message) { throw ToolError(message, 1); }
+
 // An option a command accepts: "--mode" with a value, or a flag without one.
 struct OptionDef {
   std::string_view name;
@@ -64,6 +67,9 @@ int parseInt(const std::string& text, int least, int most, std::string_view what
 
 // `text` without spaces, tabs and CRs at either end.
 std::string trimmed(const std::string& text);
+
+// Whether `a` and `b` hold the same letters, whatever their case.
+bool sameLetters(std::string_view a, std::string_view b);
 
 // `path` made absolute against the current folder: a UsageError for an empty path (`what`
 // names it), a ToolError with status 1 when the current folder cannot be found (it was

@@ -14,8 +14,6 @@
 namespace vorn::tool {
 namespace {
 
-[[noreturn]] void refuse(const std::string& message) { throw ToolError(message, 1); }
-
 std::vector<SheetRow> readRows(const std::string& file) {
   std::string bytes;
   const FileRead read = readFileBytes(file, bytes);
@@ -45,11 +43,6 @@ bool allNumbers(const SheetRow& row, std::size_t from) {
                      isSheetNumber);
 }
 
-std::string lowerCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // The column (from 0) that one entry of --columns names: a number from 1, or a name of
 // the header, in any case.
 std::size_t columnOf(const std::string& entry, const std::vector<std::string>& header,
@@ -67,7 +60,7 @@ std::size_t columnOf(const std::string& entry, const std::vector<std::string>& h
     throw UsageError("--columns: " + file + " has no header row to find '" + entry +
                      "' in; give the column's number");
   for (std::size_t k = 0; k < header.size(); ++k)
-    if (lowerCase(header[k]) == lowerCase(entry)) return k;
+    if (sameLetters(header[k], entry)) return k;
   std::string names;
   for (const std::string& name : header) names += (names.empty() ? "" : ", ") + name;
   throw UsageError("--columns: no column '" + entry + "' in the header of " + file + " (" +

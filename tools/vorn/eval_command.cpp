@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "host/host_layout.h"
 #include "tools/loader/data_file_writer.h"
 #include "tools/loader/export_call.h"
 #include "tools/vorn/commands.h"
@@ -28,31 +27,24 @@ struct Point {
 
 using Outputs = std::vector<std::pair<const char*, double>>;
 
-// What the export wrote at derivative level `mode`, named as the tool prints it; the
-// two-dimensional Hessian comes from its rows of three doubles.
+// What the export wrote at derivative level `mode`, named as the tool prints it.
 Outputs outputsOf(const ExportResult& r, int dims, int mode) {
-  Outputs out{{"value", r.value}};
+  const EvalResult e = r.gathered(dims, mode);
+  Outputs out{{"value", e.value}};
   if (dims == 1) {
-    if (mode > 0) out.push_back({"dx", r.grad[0]});
-    if (mode > 1) out.push_back({"dxx", r.hess[hessianEntry(0, 0)]});
+    if (mode > 0) out.push_back({"dx", e.grad[0]});
+    if (mode > 1) out.push_back({"dxx", e.hess[0]});
   } else {
-    if (mode > 0) out.insert(out.end(), {{"dx", r.grad[0]}, {"dy", r.grad[1]}});
+    if (mode > 0) out.insert(out.end(), {{"dx", e.grad[0]}, {"dy", e.grad[1]}});
     if (mode > 1)
-      out.insert(out.end(),
-                 {{"dxx", r.hess[hessianEntry(0, 0)]}, {"dxy", r.hess[hessianEntry(0, 1)]},
-                  {"dyx", r.hess[hessianEntry(1, 0)]}, {"dyy", r.hess[hessianEntry(1, 1)]}});
+      out.insert(out.end(), {{"dxx", e.hess[0]}, {"dxy", e.hess[1]}, {"dyx", e.hess[2]},
+                             {"dyy", e.hess[3]}});
   }
   return out;
 }
 
 std::string errorText(const ExportResult& r) {
   return "error " + std::to_string(r.code) + ": " + r.message;
-}
-
-std::string csvQuoted(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
 }
 
 // The whole file, or a UsageError when it cannot be read to its end (a folder, a read
@@ -124,7 +116,7 @@ int evaluateCsv(const LoadedLibrary& library, Method method, int mode, double if
     std::string row = exactNumber(p.x) + (dims == 2 ? "," + exactNumber(p.y) : "");
     for (const auto& column : outputsOf(r, dims, mode))
       row += "," + (r.reported ? std::string() : exactNumber(column.second));
-    row += "," + (r.reported ? csvQuoted(errorText(r)) : std::string());
+    row += "," + (r.reported ? quotedField(errorText(r)) : std::string());
     std::printf("%s\n", row.c_str());
     if (r.reported) status = 1;
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/vorn/data_block.h"
+#include "tools/vorn/sheet_rows.h"
 #include "tools/vorn/text_encoding.h"
 #include "tools/vorn/text_file.h"
 
@@ -12,13 +13,11 @@ namespace {
 
 std::string prefixOf(int n) { return "* vorn titles of function " + std::to_string(n) + ": "; }
 
-std::string quoted(const std::string& title) {
-  std::string out = "\"";
-  for (const char c : title) {
-    if (c == '"') out += '"';
-    out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-  }
-  return out + "\"";
+// A title as one quoted field on its line: control characters become spaces.
+std::string quoted(std::string title) {
+  for (char& c : title)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return quotedField(title);
 }
 
 // Reads `key "text"` at `at` of `line`, moving `at` past it and the ", " after it.

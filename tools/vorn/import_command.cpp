@@ -15,6 +15,7 @@
 #include "methods/queries.h"
 #include "methods/registry.h"
 #include "tools/loader/data_file_writer.h"
+#include "tools/vorn/arguments.h"
 #include "tools/vorn/check_report.h"
 #include "tools/vorn/commands.h"
 #include "tools/vorn/csv_table.h"
@@ -34,8 +35,6 @@ namespace fs = std::filesystem;
 // The data file of a parameter file that `vorn import` creates.
 constexpr const char* newDataFileName = "functions.gms";
 constexpr std::size_t parameterLines = 1 + kindLines;
-
-[[noreturn]] void refuse(const std::string& message) { throw ToolError(message, 1); }
 
 void checkCapacity(std::size_t count, const char* what) {
   if (count > listCapacity)

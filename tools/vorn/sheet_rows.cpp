@@ -157,6 +157,12 @@ bool noNumbers(const SheetRow& row) {
   return std::none_of(row.fields.begin(), row.fields.end(), isSheetNumber);
 }
 
+std::string quotedField(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
 std::string problemText(FieldProblem problem, const std::string& field) {
   switch (problem) {
     case FieldProblem::empty:

@@ -38,6 +38,9 @@ inline bool isSheetNumber(const std::string& field) {
 // True when no field of `row` is a number, as in a header row.
 bool noNumbers(const SheetRow& row);
 
+// `text` as a quoted field: in double quotes, a quote inside written twice.
+std::string quotedField(std::string_view text);
+
 // What is wrong with `field`, in words for a message: "empty", "'abc' is not a number".
 std::string problemText(FieldProblem problem, const std::string& field);
 
