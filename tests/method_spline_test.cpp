@@ -15,7 +15,6 @@
 #include "numerics/cspline.h"
 #include "store/function_store.h"
 #include "tests/reference/reference_cspline.h"
-#include "tests/reference/reference_setup_results.h"
 #include "tests/support/fatal_line.h"
 #include "tests/support/stores.h"
 
@@ -46,9 +45,11 @@ TEST(MethodSplinePCSX, AParabolaGivesTheSecondDerivativeTwoAtEveryKnot) {
   test::putFunction(store, {fun1, {0, 1, 2, 4, 7}, {}, {0, 1, 4, 16, 49, 1e6, -1e6}});
   preparePCSX(store, fun1);
 
-  ASSERT_TRUE(preparedAs<PreparedPCSX>(store, fun1));
-  const std::vector<double> M = reference::splineSecondDerivatives(store, fun1);
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(M[i], 2.0) << i;
+  const PreparedPCSX* prepared = preparedAs<PreparedPCSX>(store, fun1);
+  ASSERT_TRUE(prepared);
+  // Every half, 1..8, about its own knot.
+  const CubicPieces& pieces = *prepared->pieces;
+  for (int j = 1; j <= 8; ++j) EXPECT_NEAR(knotCurvature(pieces.half[j]), 2.0, 1e-14) << j;
 }
 
 struct Refusal1D {

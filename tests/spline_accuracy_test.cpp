@@ -14,6 +14,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numerics/cspline.h"
@@ -122,10 +123,10 @@ std::vector<Curve> wildCurves() {
   return curves;
 }
 
-// The spline of function n in `store` at x, exactly: value, first and second derivative.
-std::array<Exact, 3> exactCurve(const PreparedStore& store, int n, const Curve& c, double x) {
+// The spline of the curve c with second derivatives M (from 1, as the set-up gives them
+// for its function) at x, exactly: value, first and second derivative.
+std::array<Exact, 3> exactCurve(const std::vector<double>& M, const Curve& c, double x) {
   const int k = pieceOf(c.x, x);
-  const std::vector<double> M = reference::splineSecondDerivatives(store, n);  // from 1
   const Weights e = exactWeights(c.x[k], c.x[k + 1], x);
   const Rational data[4] = {Rational(c.y[k]), Rational(c.y[k + 1]), Rational(M[k + 1]),
                             Rational(M[k + 2])};
@@ -148,7 +149,8 @@ TEST(SplineAccuracy, CurveNearTheRightKnotOfAPieceWithALargeLeftValue) {
   EvalResult out;
   ASSERT_EQ(reference::evalExport(library(), Method::PCSX, 1, x, 0, 2, out), 0);
   EXPECT_NEAR(out.value, 1.034924595670968, 1e-15);
-  const std::array<Exact, 3> exact = exactCurve(data.store(), 1, {{0, 1, 2, 3}, {1e8, 1, 2, 3}}, x);
+  const std::array<Exact, 3> exact = exactCurve(reference::splineSecondDerivatives(data.store(), 1),
+                                                {{0, 1, 2, 3}, {1e8, 1, 2, 3}}, x);
   EXPECT_TRUE(agrees("value", out.value, exact[0]));
 }
 
@@ -160,11 +162,12 @@ TEST(SplineAccuracy, CurvesOfWildScalesNearBothKnotsOfEveryPiece) {
   const reference::LoadedData data(library(), set);
   for (std::size_t c = 0; c < curves.size(); ++c) {
     const int n = static_cast<int>(c + 1);
+    const std::vector<double> M = reference::splineSecondDerivatives(data.store(), n);
     int failures = 0;
     for (double x : nearBothEnds(curves[c].x, allPowers())) {
       EvalResult out;
       ASSERT_EQ(reference::evalExport(library(), Method::PCSX, n, x, 0, 2, out), 0);
-      const std::array<Exact, 3> exact = exactCurve(data.store(), n, curves[c], x);
+      const std::array<Exact, 3> exact = exactCurve(M, curves[c], x);
       ::testing::AssertionResult ok = agrees("value", out.value, exact[0]);
       if (ok) ok = agrees("d/dx", out.grad[0], exact[1]);
       if (ok) ok = agrees("d2/dx2", out.hess[0], exact[2]);
@@ -221,20 +224,30 @@ struct Corners {
   Rational size[4][4];  // magnitudes
 };
 
-Corners exactCorners(const PreparedStore& store, int n, const Grid& g, int i, int j) {
+// The second derivatives of the gridded spline of function n, the grid g, at its nodes in
+// grid order from 0: along Y (My), along X (Mx) and both (Mxy).
+struct NodeSecondDerivatives {
+  std::vector<double> My, Mx, Mxy;
+};
+NodeSecondDerivatives nodeSecondDerivatives(const PreparedStore& store, int n, const Grid& g) {
   const int ny = static_cast<int>(g.y.size());
-  const std::vector<double> rowM = reference::rowSecondDerivatives(store, n);
-  const double* My = rowM.data() + 1;  // grid order from 0
-  const std::vector<double> Mx = alongX(g.x, g.f.data(), ny);
-  const std::vector<double> Mxy = alongX(g.x, My, ny);
+  const std::vector<double> rowM = reference::rowSecondDerivatives(store, n);  // from 1
+  std::vector<double> My(rowM.begin() + 1, rowM.end());
+  std::vector<double> Mx = alongX(g.x, g.f.data(), ny);
+  std::vector<double> Mxy = alongX(g.x, My.data(), ny);
+  return {std::move(My), std::move(Mx), std::move(Mxy)};
+}
+
+Corners exactCorners(const NodeSecondDerivatives& m, const Grid& g, int i, int j) {
+  const int ny = static_cast<int>(g.y.size());
   Corners c;
   for (int a = 0; a <= 1; ++a) {
     for (int b = 0; b <= 1; ++b) {
       const std::size_t node = static_cast<std::size_t>((i + a) * ny + j + b);
       c.Q[a][b] = Rational(g.f[node]);
-      c.Q[a][2 + b] = Rational(My[node]);
-      c.Q[2 + a][b] = Rational(Mx[node]);
-      c.Q[2 + a][2 + b] = Rational(Mxy[node]);
+      c.Q[a][2 + b] = Rational(m.My[node]);
+      c.Q[2 + a][b] = Rational(m.Mx[node]);
+      c.Q[2 + a][2 + b] = Rational(m.Mxy[node]);
     }
   }
   for (int r = 0; r < 4; ++r)
@@ -276,6 +289,7 @@ TEST(SplineAccuracy, SurfacesOfWildScalesNearBothKnotsOfEveryCell) {
   for (std::size_t g = 0; g < grids.size(); ++g) {
     const int n = static_cast<int>(g + 1);
     const Grid& grid = grids[g];
+    const NodeSecondDerivatives m = nodeSecondDerivatives(data.store(), n, grid);
     int failures = 0;
     for (double x : nearBothEnds(grid.x, powers)) {
       const int i = pieceOf(grid.x, x);
@@ -287,7 +301,7 @@ TEST(SplineAccuracy, SurfacesOfWildScalesNearBothKnotsOfEveryCell) {
         const double actual[6] = {out.value,   out.grad[0], out.grad[1],
                                   out.hess[0], out.hess[1], out.hess[3]};
         const std::array<Exact, 6> exact =
-            exactSurface(exactCorners(data.store(), n, grid, i, j), u,
+            exactSurface(exactCorners(m, grid, i, j), u,
                          exactWeights(grid.y[j], grid.y[j + 1], y));
         ::testing::AssertionResult ok = ::testing::AssertionSuccess();
         for (int k = 0; k < 6 && ok; ++k) ok = agrees(names[k], actual[k], exact[k]);
