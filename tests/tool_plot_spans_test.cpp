@@ -99,6 +99,7 @@ struct Plot {
   std::string name;
   std::string svg;
   std::vector<std::map<std::string, double>> frames;  // x, y, width, height of each panel
+  int exitStatus = 0;                                  // of the run that drew it
 };
 
 // Function `ifun` drawn in the folder `work`, with `options` after the usual arguments.
@@ -109,7 +110,7 @@ Plot plotIn(const TempDir& work, const std::string& name, const std::string& ifu
   const ProcessResult result = runTool(args, work.str());
   EXPECT_EQ(result.exitStatus, 0) << name;
   const std::string svg = readFile(work.path() / "p.svg");
-  return {name, svg, elements(svg, "rect class=\"frame\"")};
+  return {name, svg, elements(svg, "rect class=\"frame\""), result.exitStatus};
 }
 
 Plot plotOf(const Fixture& fixture) {
@@ -311,21 +312,26 @@ TEST(ToolPlotSpans, LevelLabelsReadTheLevelsTheyCarryAtAnyMagnitude) {
   }
 }
 
-// The plots whose texts must stand apart: the fixtures and the shipped examples.
-std::vector<Plot> allPlots() {
-  std::vector<Plot> plots;
-  for (const Fixture* fixture : {&survey, &grid, &dense, &dates, &small, &slow})
-    plots.push_back(plotOf(*fixture));
-  const std::pair<const char*, const char*> examples[] = {{"pump", "1"},
-                                                          {"pump", "2"},
-                                                          {"fuel-rate-map", "1"},
-                                                          {"fuel-rate-map", "2"},
-                                                          {"terrain", "1"}};
-  for (const auto& [folder, ifun] : examples) {
-    TempDir work;
-    const std::string name = std::string(folder) + " " + ifun;
-    plots.push_back(plotIn(work, name, ifun, {"--dir", example(folder)}));
-  }
+// The plots whose texts must stand apart: the fixtures and the shipped examples. Drawn
+// once for all the tests that read them; each test still checks that every run succeeded.
+const std::vector<Plot>& allPlots() {
+  static const std::vector<Plot> plots = [] {
+    std::vector<Plot> drawn;
+    for (const Fixture* fixture : {&survey, &grid, &dense, &dates, &small, &slow})
+      drawn.push_back(plotOf(*fixture));
+    const std::pair<const char*, const char*> examples[] = {{"pump", "1"},
+                                                            {"pump", "2"},
+                                                            {"fuel-rate-map", "1"},
+                                                            {"fuel-rate-map", "2"},
+                                                            {"terrain", "1"}};
+    for (const auto& [folder, ifun] : examples) {
+      TempDir work;
+      const std::string name = std::string(folder) + " " + ifun;
+      drawn.push_back(plotIn(work, name, ifun, {"--dir", example(folder)}));
+    }
+    return drawn;
+  }();
+  for (const Plot& plot : plots) EXPECT_EQ(plot.exitStatus, 0) << plot.name;
   return plots;
 }
 
