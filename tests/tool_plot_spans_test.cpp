@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/datasets.h"
 #include "tests/support/svg_reading.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_runs.h"
@@ -32,30 +33,16 @@ struct Fixture {
   std::vector<double> x, y, f;  // y empty for one dimension
 };
 
-std::string records(const std::vector<double>& values, char code) {
-  std::ostringstream out;
-  out.precision(17);
-  for (std::size_t k = 0; k < values.size(); ++k)
-    out << "1." << k << '.' << code << ' ' << values[k] << '\n';
-  return out.str();
-}
-
 void writeFixture(const TempDir& dir, const Fixture& fixture) {
-  std::string par = "d.gms\n";
-  for (int line = 1; line <= 5; ++line) par += line == fixture.kindLine ? "1\n" : "\n";
-  dir.write("$vornfun.par", par);
-  dir.write("d.gms", "parameter fun_data_(*,fun_s_,*) /\n" + records(fixture.x, 'X') +
-                         records(fixture.y, 'Y') + records(fixture.f, 'F') + "/;\n");
+  std::vector<std::vector<int>> kindLines(fixture.kindLine);
+  kindLines.back() = {1};
+  writeInputFiles(dir, {{1, fixture.x, fixture.y, fixture.f}}, kindLines);
 }
 
-// The plane a x + b (y - y0) at the knots of a grid, in grid order: the Y index runs
-// fastest.
-std::vector<double> gridValues(const std::vector<double>& x, const std::vector<double>& y, double a,
-                               double b) {
-  std::vector<double> f;
-  for (const double u : x)
-    for (const double v : y) f.push_back(a * u + b * (v - y.front()));
-  return f;
+// The plane a x + b (y - y0) at the knots of a grid, in grid order.
+std::vector<double> plane(const std::vector<double>& x, const std::vector<double>& y, double a,
+                          double b) {
+  return gridValues(x, y, [&](double u, double v) { return a * u + b * (v - y.front()); });
 }
 
 const std::vector<double> gridX{0, 10, 20, 30};
@@ -70,10 +57,10 @@ const Fixture survey{"survey",
                      {5402300, 5402210, 5402118, 5402497, 5402400, 5402350, 5402180, 5402450,
                       5402260, 5402420, 5402330, 5402150},
                      {311, 314.5, 316, 322, 318.2, 313, 315.4, 319.9, 317, 312.6, 320.5, 314}};
-const Fixture grid{"grid", 2, gridX, gridY, gridValues(gridX, gridY, 0.5, 0.3)};
+const Fixture grid{"grid", 2, gridX, gridY, plane(gridX, gridY, 0.5, 0.3)};
 // The level x + y = 10 runs through the knot in the middle of the picture.
 const Fixture dense{"dense grid", 2, denseKnots, denseKnots,
-                    gridValues(denseKnots, denseKnots, 1, 1)};
+                    plane(denseKnots, denseKnots, 1, 1)};
 // Daily values over spreadsheet dates (days since 1899-12-30).
 const Fixture dates{"dates",
                     1,
@@ -300,7 +287,7 @@ TEST(ToolPlotSpans, AnAxisWithoutSpreadTakesItsMarginFromItsValue) {
 
 TEST(ToolPlotSpans, LevelLabelsReadTheLevelsTheyCarryAtAnyMagnitude) {
   const Fixture tiny{
-      "tiny values", 2, gridX, {0, 1, 2, 3}, gridValues(gridX, {0, 1, 2, 3}, 2e-6, 1e-6)};
+      "tiny values", 2, gridX, {0, 1, 2, 3}, plane(gridX, {0, 1, 2, 3}, 2e-6, 1e-6)};
   for (const Fixture* fixture : {&tiny, &survey}) {
     SCOPED_TRACE(fixture->name);
     const Plot plot = plotOf(*fixture);
