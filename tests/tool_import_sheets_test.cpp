@@ -11,6 +11,7 @@
 
 #include "tests/support/boundary.h"
 #include "tests/support/process.h"
+#include "tests/support/svg_reading.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_runs.h"
 #include "tools/loader/export_call.h"
@@ -128,18 +129,6 @@ TEST(ToolImportSheets, ReadsTablesAsSpreadsheetsSaveThem) {
   }
 }
 
-// The texts of the SVG's <text> elements of class `cls`.
-std::vector<std::string> textsOfClass(const std::string& svg, const std::string& cls) {
-  std::vector<std::string> texts;
-  const std::string marker = "class=\"" + cls + "\"";
-  for (std::size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
-    const std::size_t close = svg.find('>', at);
-    if (svg.substr(at, close - at).find(marker) == std::string::npos) continue;
-    texts.push_back(svg.substr(close + 1, svg.find("</text>", close) - close - 1));
-  }
-  return texts;
-}
-
 TEST(ToolImportSheets, HeaderTitlesReachThePicture) {
   struct TitleCase {
     const char* what;
@@ -168,7 +157,7 @@ TEST(ToolImportSheets, HeaderTitlesReachThePicture) {
     plot.insert(plot.end(), c.plotOptions.begin(), c.plotOptions.end());
     ASSERT_EQ(runTool(plot, dir.str()).exitStatus, 0);
     const std::string svg = readFile(dir.path() / "p.svg");
-    const std::vector<std::string> labels = textsOfClass(svg, "axis-label");
+    const std::vector<std::string> labels = textsWith(svg, "class=\"axis-label\"");
     // A curve has its x axis twice, under the values and under the derivatives.
     EXPECT_EQ(std::count(labels.begin(), labels.end(), c.x), c.y.empty() ? 2 : 1);
     EXPECT_EQ(std::count(labels.begin(), labels.end(), c.value), 1);
@@ -176,7 +165,7 @@ TEST(ToolImportSheets, HeaderTitlesReachThePicture) {
       EXPECT_EQ(std::count(labels.begin(), labels.end(), c.y), 1);
     }
 #ifndef _WIN32
-    const ProcessResult lint = runProcess("/usr/bin/xmllint", {"--noout", "p.svg"}, dir.str());
+    const ProcessResult lint = runProcess(programPath("xmllint"), {"--noout", "p.svg"}, dir.str());
     EXPECT_EQ(lint.exitStatus, 0) << lint.out;
 #endif
   }
