@@ -149,10 +149,9 @@ TEST(ToolPlot, FlatDerivativeGetsAPlainAxis) {
                      "1.0.F 1\n1.1.F 3\n1.2.F 5\n1.3.F 7\n/;\n");
   ASSERT_EQ(runTool({"plot", "1", "-o", "p.svg"}, dir.str()).exitStatus, 0);
   const std::string svg = readFile(dir.path() / "p.svg");
-  const std::size_t right = svg.find("class=\"axis right-axis\"");
-  ASSERT_NE(right, std::string::npos);
-  std::vector<std::string> ticks =
-      textsWith(svg.substr(right, svg.find("</g>", right) - right), "<text");
+  const std::vector<std::string> right = groupsOf(svg, "axis right-axis");
+  ASSERT_FALSE(right.empty());
+  std::vector<std::string> ticks = textsWith(right.front(), "<text");
   ASSERT_EQ(ticks.back(), "second derivative");
   ticks.pop_back();
   ASSERT_GE(ticks.size(), 3u);
