@@ -7,27 +7,19 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/ampl_host.h"
 #include "tests/support/process.h"
+#include "tests/support/tool_runs.h"
 
 namespace vorn::test {
 namespace {
 
-const std::filesystem::path exampleFolder = std::filesystem::path(VORN_SOURCE_DIR) / "examples/pump";
-
-std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+const std::filesystem::path exampleFolder = example("pump");
 
 // One call in the text: the function's name and its arguments as written.
 struct WrittenCall {
@@ -101,19 +93,18 @@ void expectCallsServed(const std::vector<WrittenCall>& calls) {
   }
   const ProcessResult run = runProcess(amplProbePath(), probeArgs, exampleFolder.string());
   EXPECT_EQ(run.exitStatus, 0);
-  std::istringstream lines(run.out);
-  int evaluated = 0;
-  for (std::string line; std::getline(lines, line); ++evaluated)
+  const std::vector<std::string> evaluated = lines(run.out);
+  for (const std::string& line : evaluated)
     EXPECT_NE(line.find(" value "), std::string::npos) << line;
-  EXPECT_EQ(evaluated, static_cast<int>(calls.size()));
+  EXPECT_EQ(evaluated.size(), calls.size());
 }
 
 TEST(AmplExamples, ThePumpModelCallsTheLibrarysFunctionsOnItsFolder) {
-  expectCallsServed(amplModelCalls(fileText(exampleFolder / "pump.mod")));
+  expectCallsServed(amplModelCalls(readFile(exampleFolder / "pump.mod")));
 }
 
 TEST(AmplExamples, ThePumpScriptCallsTheLibrarysFunctionsOnItsFolder) {
-  expectCallsServed(pyomoScriptCalls(fileText(exampleFolder / "pump.py")));
+  expectCallsServed(pyomoScriptCalls(readFile(exampleFolder / "pump.py")));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -23,6 +22,7 @@
 #include "tests/support/boundary.h"
 #include "tests/support/standard_data.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tool_runs.h"
 #include "tools/loader/child_process.h"
 #include "tools/loader/export_call.h"
 
@@ -114,10 +114,7 @@ HostRun runHost(const std::string& model, const std::string& dataFolder, bool wi
                                      withStderr ? ChildStderr::merge : ChildStderr::discard);
   unsetenv("AMPLFUNC");
   unsetenv("VORN_DATA_DIR");
-  std::ifstream in(work.path() / "call.json");
-  std::ostringstream json;
-  json << in.rdbuf();
-  return {child.exitStatus, child.out, in ? json.str() : std::string()};
+  return {child.exitStatus, child.out, readFile(work.path() / "call.json")};  // "" when none
 }
 
 using AmplRealHost = StandardData;

@@ -4,26 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/datasets.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tool_runs.h"
 
 namespace vorn::test {
 namespace {
 
 #ifdef VORN_COUNTING_OPEN_PATH
-// The lines of a file, none when it does not exist.
-int lineCount(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  int count = 0;
-  for (std::string line; std::getline(in, line);) ++count;
-  return count;
-}
-
 struct ReadCase {
   const char* what;
   std::vector<std::string> args;  // after "vorn"
@@ -31,9 +23,8 @@ struct ReadCase {
 
 TEST(ToolReads, EveryCommandOpensTheDataFileAtMostThreeTimes) {
   TempDir dir;
-  dir.write("data.gms", dataFileText({{1, {0, 1, 2, 4}, {}, {5, 6, 8, 7}},
-                                      {2, {0, 1, 2, 3}, {}, {1, 2, 4, 8}}}));
-  dir.write("$vornfun.par", parameterFileText("data.gms", {{1}, {}, {2}, {}, {}}));
+  writeInputFiles(dir, {{1, {0, 1, 2, 4}, {}, {5, 6, 8, 7}}, {2, {0, 1, 2, 3}, {}, {1, 2, 4, 8}}},
+                  {{1}, {}, {2}, {}, {}});
   dir.write("table.csv", "0,1\n1,2\n2,4\n3,5\n");
   dir.write("points.txt", "0.5\n1.5\n");
   const ReadCase cases[] = {
@@ -53,9 +44,9 @@ TEST(ToolReads, EveryCommandOpensTheDataFileAtMostThreeTimes) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     const ProcessResult result = runProcess("/usr/bin/env", args, dir.str());
     EXPECT_EQ(result.exitStatus, 0) << result.out;
-    const int opens = lineCount(log);
-    EXPECT_GT(opens, 0);  // the shim sees the opening
-    EXPECT_LE(opens, 3);
+    const std::size_t opens = lines(readFile(log)).size();  // a line per opening, if any
+    EXPECT_GT(opens, 0u);  // the shim sees the opening
+    EXPECT_LE(opens, 3u);
   }
 }
 #endif
