@@ -195,9 +195,9 @@ TEST_F(AmplCalls, EveryRefusalSetsTheGamsTextAndLeavesTheOutputsAlone) {
     SCOPED_TRACE(c.what);
     const ExportResult gams = gamsCall(c.method, c.x, c.y, c.ifun, 2);
     ASSERT_TRUE(gams.reported);
+    const AmplFunction f = functionOf(c.method);
     for (const bool derivatives : {true, false}) {
-      const AmplCall call = callAmpl(functionOf(c.method), amplArgs(c.method, c.x, c.y, c.ifun),
-                                     derivatives);
+      const AmplCall call = callAmpl(f, amplArgs(c.method, c.x, c.y, c.ifun), derivatives);
       EXPECT_TRUE(call.refused);
       EXPECT_EQ(call.errmsg, gams.message);
       for (double d : call.derivs) EXPECT_EQ(d, amplSentinel);
@@ -217,8 +217,9 @@ TEST_F(AmplCalls, AnotherArgumentCountIsRefusedWithTheGamsText) {
     library().entry(k)(nullptr, 2, 1, args, &value, grad, hess, &CallbackRecorder::callback,
                        &recorder);
     ASSERT_EQ(recorder.calls.size(), 1u);
+    const AmplFunction f = functionOf(def.method);
     for (const std::vector<double>& wrong : {std::vector<double>{1}, std::vector<double>{1, 1, 1, 1}}) {
-      const AmplCall call = callAmpl(functionOf(def.method), wrong, true);
+      const AmplCall call = callAmpl(f, wrong, true);
       EXPECT_TRUE(call.refused);
       EXPECT_EQ(call.errmsg, recorder.calls[0].message);
     }
