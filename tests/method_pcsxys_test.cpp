@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "core/messages.h"
 #include "methods/prepared_store.h"
 #include "methods/registry.h"
+#include "tests/reference/reference_data.h"
 #include "tests/support/fatal_line.h"
 #include "tests/support/stores.h"
 
@@ -19,24 +19,9 @@ namespace {
 
 constexpr int fun = 5;
 
-// The cubic 1 + x - 2y + x^2 y - 0.5 x y^2 + y^3, which every nodal fit reproduces.
-double cubic(double x, double y) { return 1 + x - 2 * y + x * x * y - 0.5 * x * y * y + y * y * y; }
-
-struct Scattered {
-  std::vector<double> x, y, f;
-};
-
-Scattered randomScattered(int n, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_real_distribution<double> u(0.0, 1.0);
-  Scattered s;
-  for (int k = 0; k < n; ++k) {
-    s.x.push_back(u(gen));
-    s.y.push_back(u(gen));
-    s.f.push_back(cubic(s.x.back(), s.y.back()));
-  }
-  return s;
-}
+// Nodes with the values of a cubic that every nodal fit reproduces.
+using Scattered = test::FunctionData;
+Scattered randomScattered(int n, unsigned seed) { return reference::scatteredCubic(n, seed); }
 
 std::string prepareFailure(const Scattered& s) {
   PreparedStore store;

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <memory>
-#include <random>
 #include <string>
 #include <utility>
 #include <variant>
@@ -15,6 +14,7 @@
 #include "numerics/cspline.h"
 #include "store/function_store.h"
 #include "tests/reference/reference_cspline.h"
+#include "tests/reference/reference_data.h"
 #include "tests/support/fatal_line.h"
 #include "tests/support/stores.h"
 
@@ -126,10 +126,8 @@ TEST(MethodSplinePCSXYG, StoresRowSecondDerivativesInGridOrder) {
 }
 
 GridFunction irregular() {
-  std::mt19937 random(11);
-  std::uniform_real_distribution<double> value(-5.0, 5.0);
-  return sampled({-3, -1, 0, 0.5, 2, 6}, {0, 0.1, 1, 1.5, 4.2, 4.5, 8, 9},
-                 [&](double, double) { return value(random); });
+  const test::FunctionData f = reference::irregularGrid();
+  return {f.x, f.y, f.f};
 }
 
 TEST(MethodSplinePCSXYG, MatchesTheGridEngineOnItsOwnTables) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -24,12 +25,6 @@ namespace {
 
 using reference::Point;
 
-double smallestSpacing(const std::vector<double>& knots) {
-  double h = knots[1] - knots[0];
-  for (std::size_t k = 2; k < knots.size(); ++k) h = std::min(h, knots[k] - knots[k - 1]);
-  return h;
-}
-
 // The scales of the seven outputs of a function on the knots x and y with values of
 // magnitude M: value, d/dx, d/dy, d2/dx2, d2/dxdy, d2/dydx, d2/dy2.
 struct OutputScales {
@@ -37,30 +32,14 @@ struct OutputScales {
 };
 
 OutputScales outputScales(double M, const std::vector<double>& x, const std::vector<double>& y) {
-  const double hx = smallestSpacing(x), hy = smallestSpacing(y);
+  const double hx = reference::smallestSpacing(x), hy = reference::smallestSpacing(y);
   return {{M, M / hx, M / hy, M / (hx * hx), M / (hx * hy), M / (hx * hy), M / (hy * hy)}};
-}
-
-// The seven outputs of an evaluation in the order of OutputScales.
-std::vector<double> outputs(const EvalResult& r) {
-  return {r.value, r.grad[0], r.grad[1], r.hess[0], r.hess[1], r.hess[2], r.hess[3]};
 }
 
 EvalResult evaluated(int n, const Point& p) {
   EvalResult r;
   EXPECT_EQ(reference::evalExport(library(), Method::PCHXYG, n, p.x, p.y, 2, r), 0);
   return r;
-}
-
-// Random points over function n, a share `outside` of them outside the grid by up to one
-// end cell; with none outside, also every node and the middle of every cell.
-std::vector<Point> pointsOver(const PreparedStore& store, int n, const FunctionData& f,
-                              double outside) {
-  std::vector<Point> points = reference::randomPoints(store, n, Method::PCHXYG, 300, outside,
-                                                      static_cast<std::uint64_t>(n));
-  if (outside > 0) return points;
-  for (const Point& p : reference::nodesAndCellMiddles(f)) points.push_back(p);
-  return points;
 }
 
 FunctionData transposed(const FunctionData& f) {
@@ -158,12 +137,12 @@ TEST(PchxygSurface, OtherUnitsAlongEitherAxisGiveTheSameSurface) {
   for (std::size_t k = 0; k < set.functions().size(); k += unitCount) {
     const FunctionData& base = set.functions()[k];
     const int n = base.number;
-    std::vector<Point> points = pointsOver(data.store(), n, base, 0.0);
-    for (const Point& p : pointsOver(data.store(), n, base, 1.0)) points.push_back(p);
-    std::vector<std::vector<double>> expected;
+    std::vector<Point> points = reference::pchxygPointsOver(data.store(), n, base, 0.0);
+    for (const Point& p : reference::pchxygPointsOver(data.store(), n, base, 1.0)) points.push_back(p);
+    std::vector<std::array<double, 7>> expected;
     double M = 0;
     for (const Point& p : points) {
-      expected.push_back(outputs(evaluated(n, p)));
+      expected.push_back(reference::outputsOf(evaluated(n, p)));
       M = std::max(M, std::fabs(expected.back()[0]));
     }
     const OutputScales scale = outputScales(M, base.x, base.y);
@@ -174,8 +153,8 @@ TEST(PchxygSurface, OtherUnitsAlongEitherAxisGiveTheSameSurface) {
       // The derivatives in the new units times these are those in the old.
       const double per[7] = {1, ux, uy, ux * ux, ux * uy, ux * uy, uy * uy};
       for (std::size_t p = 0; p < points.size(); ++p) {
-        const std::vector<double> actual =
-            outputs(evaluated(n + v, {points[p].x * ux, points[p].y * uy}));
+        const std::array<double, 7> actual =
+            reference::outputsOf(evaluated(n + v, {points[p].x * ux, points[p].y * uy}));
         for (int o = 0; o < 7; ++o)
           EXPECT_NEAR(actual[o] * per[o], expected[p][o], 1e-13 * scale.of[o])
               << "output " << o << " at (" << points[p].x << ", " << points[p].y << ")";

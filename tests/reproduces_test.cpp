@@ -38,10 +38,6 @@ constexpr int surfaceOutputs[] = {0, 1, 2, 3, 4, 5, 6};
 // The derivative order of each output, which picks its bound.
 constexpr int orderOf[7] = {0, 1, 1, 2, 2, 2, 2};
 
-Outputs outputsOf(const EvalResult& r) {
-  return {r.value, r.grad[0], r.grad[1], r.hess[0], r.hess[1], r.hess[2], r.hess[3]};
-}
-
 enum class Rule { absolute, ofEachOutput, ofTheSurface };
 
 // The factor r of each derivative order: value, first, second.
@@ -98,14 +94,6 @@ Outputs product(double x, double y) { return {x * y, y, x, 0, 1, 1, 0}; }
 FunctionData productData() {
   FunctionData f{0, {0, 1, 2.5, 4}, {-1, 0, 2, 3, 5}, {}};
   f.f = gridValues(f.x, f.y, [](double x, double y) { return x * y; });
-  return f;
-}
-
-FunctionData irregularGrid() {
-  std::mt19937 random(11);
-  std::uniform_real_distribution<double> value(-5.0, 5.0);
-  FunctionData f{0, {-3, -1, 0, 0.5, 2, 6}, {0, 0.1, 1, 1.5, 4.2, 4.5, 8, 9}, {}};
-  f.f = gridValues(f.x, f.y, [&](double, double) { return value(random); });
   return f;
 }
 
@@ -172,28 +160,15 @@ Polynomial bilinear(const Bilinear& c) {
   };
 }
 
-// The cubic 1 + x - 2y + x^2 y - 0.5 x y^2 + y^3, which every nodal fit reproduces.
+// reference::cubic, which every nodal fit reproduces, with its derivatives.
 Outputs cubic(double x, double y) {
-  return {1 + x - 2 * y + x * x * y - 0.5 * x * y * y + y * y * y,
+  return {reference::cubic(x, y),
           1 + 2 * x * y - 0.5 * y * y,
           -2 + x * x - x * y + 3 * y * y,
           2 * y,
           2 * x - y,
           2 * x - y,
           -x + 6 * y};
-}
-// n nodes uniform over the unit square with the cubic's values.
-template <int n>
-FunctionData scatteredCubic() {
-  std::mt19937 gen(10 + n);
-  std::uniform_real_distribution<double> u(0.0, 1.0);
-  FunctionData f;
-  for (int k = 0; k < n; ++k) {
-    f.x.push_back(u(gen));
-    f.y.push_back(u(gen));
-    f.f.push_back(cubic(f.x.back(), f.y.back())[0]);
-  }
-  return f;
 }
 
 // Points ------------------------------------------------------------------------------
@@ -230,15 +205,12 @@ std::vector<Point> productPoints(const PreparedStore&, int, const FunctionData&)
 
 // Random points over the grid, and every node and the middle of every cell.
 std::vector<Point> overTheGrid(const PreparedStore& store, int n, const FunctionData& f) {
-  std::vector<Point> points =
-      reference::randomPoints(store, n, Method::PCHXYG, 300, 0.0, static_cast<std::uint64_t>(n));
-  for (const Point& p : reference::nodesAndCellMiddles(f)) points.push_back(p);
-  return points;
+  return reference::pchxygPointsOver(store, n, f, 0.0);
 }
 
 // Random points outside the grid, by up to one end cell.
-std::vector<Point> beyondTheGrid(const PreparedStore& store, int n, const FunctionData&) {
-  return reference::randomPoints(store, n, Method::PCHXYG, 300, 1.0, static_cast<std::uint64_t>(n));
+std::vector<Point> beyondTheGrid(const PreparedStore& store, int n, const FunctionData& f) {
+  return reference::pchxygPointsOver(store, n, f, 1.0);
 }
 
 // Random points well inside the unit square, where undamped cubic fits reach.
@@ -269,12 +241,12 @@ const std::vector<Row>& rows() {
          {{linePoints, {Rule::absolute, {1e-13, 1e-13, 1e-12}}}}},
         {"PCSXYG: x y", 2, productData(), product,
          {{productPoints, {Rule::ofEachOutput, {3e-13, 3e-13, 3e-13}}}}},
-        {"PCSXYG: random values on an uneven grid", 2, irregularGrid(), nullptr, {}},
-        {"PCSXYS: a cubic on 146 nodes", 1, scatteredCubic<146>(), cubic,
+        {"PCSXYG: random values on an uneven grid", 2, reference::irregularGrid(), nullptr, {}},
+        {"PCSXYS: a cubic on 146 nodes", 1, reference::scatteredCubic(146, 10 + 146), cubic,
          {{insideTheSquare<146>, {Rule::absolute, {1e-10, 1e-9, 1e-8}}}}},
         {"PCSXYS: a cubic on 1024 nodes",
          1,
-         scatteredCubic<1024>(),
+         reference::scatteredCubic(1024, 10 + 1024),
          cubic,
          {{insideTheSquare<1024>, {Rule::absolute, {1e-10, 1e-9, 1e-8}}}}},
     };
@@ -296,19 +268,14 @@ const std::vector<Row>& rows() {
 
 // The bounds ---------------------------------------------------------------------------
 
-double smallestSpacing(const std::vector<double>& knots) {
-  double h = knots[1] - knots[0];
-  for (std::size_t k = 2; k < knots.size(); ++k) h = std::min(h, knots[k] - knots[k - 1]);
-  return h;
-}
-
 // The bound of each output at each of `points`, in the rule of `bound`.
 std::vector<Outputs> boundsAt(const Row& row, const FunctionData& f,
                               const std::vector<Point>& points, const Bound& bound) {
   std::vector<Outputs> bounds;
   double M = 0;
   for (const Point& p : points) M = std::max(M, std::fabs(row.exact(p.x, p.y)[0]));
-  const double hx = smallestSpacing(f.x), hy = f.y.empty() ? 1 : smallestSpacing(f.y);
+  const double hx = reference::smallestSpacing(f.x);
+  const double hy = f.y.empty() ? 1 : reference::smallestSpacing(f.y);
   const Outputs surfaceScale{
       M, M / hx, M / hy, M / (hx * hx), M / (hx * hy), M / (hx * hy), M / (hy * hy)};
   for (const Point& p : points) {
@@ -340,7 +307,7 @@ struct Fixture {
 Outputs evaluated(Method method, int n, const Point& p) {
   EvalResult r;
   EXPECT_EQ(reference::evalExport(library(), method, n, p.x, p.y, 2, r), 0);
-  return outputsOf(r);
+  return reference::outputsOf(r);
 }
 
 TEST(Reproduces, EveryMethodInterpolatesItsDataAndReproducesThePolynomialsItShould) {

@@ -246,6 +246,47 @@ std::vector<Point> nodesAndCellMiddles(const FunctionData& f) {
   return points;
 }
 
+std::vector<Point> pchxygPointsOver(const PreparedStore& store, int n, const FunctionData& f,
+                                    double outside) {
+  std::vector<Point> points =
+      randomPoints(store, n, Method::PCHXYG, 300, outside, static_cast<std::uint64_t>(n));
+  if (outside > 0) return points;
+  for (const Point& p : nodesAndCellMiddles(f)) points.push_back(p);
+  return points;
+}
+
+double smallestSpacing(const std::vector<double>& knots) {
+  double h = knots[1] - knots[0];
+  for (std::size_t k = 2; k < knots.size(); ++k) h = std::min(h, knots[k] - knots[k - 1]);
+  return h;
+}
+
+std::array<double, 7> outputsOf(const EvalResult& r) {
+  return {r.value, r.grad[0], r.grad[1], r.hess[0], r.hess[1], r.hess[2], r.hess[3]};
+}
+
+FunctionData irregularGrid() {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> value(-5.0, 5.0);
+  FunctionData f{0, {-3, -1, 0, 0.5, 2, 6}, {0, 0.1, 1, 1.5, 4.2, 4.5, 8, 9}, {}};
+  f.f = test::gridValues(f.x, f.y, [&](double, double) { return value(random); });
+  return f;
+}
+
+double cubic(double x, double y) { return 1 + x - 2 * y + x * x * y - 0.5 * x * y * y + y * y * y; }
+
+FunctionData scatteredCubic(int n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  FunctionData f;
+  for (int k = 0; k < n; ++k) {
+    f.x.push_back(u(gen));
+    f.y.push_back(u(gen));
+    f.f.push_back(cubic(f.x.back(), f.y.back()));
+  }
+  return f;
+}
+
 double valueMagnitude(const FunctionStore& store, int n) {
   const TvalueList& F = list(store.fValues[n]);
   double magnitude = 0;

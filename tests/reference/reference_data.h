@@ -4,6 +4,7 @@
 // Knots are uneven: their spacings are drawn from [0.3, 1.7) times a mean spacing of 1.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -82,6 +83,26 @@ std::vector<Point> randomPoints(const PreparedStore& store, int n, Method method
 
 // Every node of the grid of `f` and the middle of every cell.
 std::vector<Point> nodesAndCellMiddles(const FunctionData& f);
+
+// Random points over the grid `f`, function n of `store` prepared by PCHXYG: 300 of them,
+// seeded by n, a share `outside` of them outside the grid by up to one end cell; with none
+// outside, also every node and the middle of every cell.
+std::vector<Point> pchxygPointsOver(const PreparedStore& store, int n, const FunctionData& f,
+                                    double outside);
+
+// The smallest step between neighbouring knots.
+double smallestSpacing(const std::vector<double>& knots);
+
+// The seven outputs of an evaluation: value, d/dx, d/dy, d2/dx2, d2/dxdy, d2/dydx, d2/dy2.
+std::array<double, 7> outputsOf(const EvalResult& r);
+
+// Random values in [-5, 5] on a 6 x 8 grid of uneven knots, always the same.
+FunctionData irregularGrid();
+
+// The cubic 1 + x - 2y + x^2 y - 0.5 x y^2 + y^3, which every nodal fit reproduces.
+double cubic(double x, double y);
+// n nodes uniform over the unit square with the cubic's values, drawn from `seed`.
+FunctionData scatteredCubic(int n, unsigned seed);
 
 // The largest magnitude among the values of function n.
 double valueMagnitude(const FunctionStore& store, int n);
